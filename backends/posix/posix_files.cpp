@@ -1,0 +1,17 @@
+// Files and attributes of the OS seam on Linux.
+
+#include <sys/stat.h>
+
+#include "backends/posix/posix_paths.h"
+#include "core/platform.h"
+
+std::FILE* PlatformOpenFile(const char* path, const char* mode) {
+    return std::fopen(ResolveHostPath(path).c_str(), mode);
+}
+
+uint32_t PlatformFileAttributes(const char* path) {
+    struct stat info;
+    if (::stat(ResolveHostPath(path).c_str(), &info) != 0) return InvalidFileAttributes;
+    // FILE_ATTRIBUTE_NORMAL for a plain file, as Windows reports one without others.
+    return S_ISDIR(info.st_mode) ? FileAttributeDirectory : 0x80;
+}

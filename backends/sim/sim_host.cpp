@@ -1,0 +1,114 @@
+#include "backends/sim/sim_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "backends/sim/sim_keyboard.h"
+#include "backends/sim/sim_sound.h"
+#include "backends/sim/sim_user_tracks.h"
+#include "core/host_addresses.h"
+
+SimHost& Sim() {
+    static SimHost host;
+    return host;
+}
+
+namespace {
+
+void WriteCode(uint32_t address, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t byte : bytes) Sim().code[address++] = byte;
+}
+
+void WriteCall(uint32_t site, uint32_t target, HostCallTarget routine) {
+    const uint32_t displacement = target - (site + 5);
+    WriteCode(site, {0xE8, uint8_t(displacement), uint8_t(displacement >> 8),
+                     uint8_t(displacement >> 16), uint8_t(displacement >> 24)});
+    Sim().callTargets[site] = routine;
+}
+
+void LayOutHostCode() {
+    SimHost& host = Sim();
+    host.code.clear();
+    host.callTargets.clear();
+    // The two calls of the host's user-track player, to its own list routines.
+    WriteCall(HostAddress(HostRole::TrackListBuildCall), 0x5665E0, SimHostBuildUserTracks);
+    WriteCall(HostAddress(HostRole::TrackListFreeCall), 0x566540, SimHostFreeUserTracks);
+    // The check routine answers 0: xor eax, eax; ret; and padding.
+    WriteCode(HostAddress(HostRole::UserTrackCheck), {0x33, 0xC0, 0xC3, 0x90, 0x90, 0x90});
+    // The music routine starts with a real instruction (sub esp, 8).
+    WriteCode(HostAddress(HostRole::MusicService), {SimMusicServiceFirstByte, 0xEC, 0x08});
+    const uint32_t marker = SimReleaseMarkerValue;
+    WriteCode(SimReleaseMarkerAddress, {uint8_t(marker), uint8_t(marker >> 8),
+                                        uint8_t(marker >> 16), uint8_t(marker >> 24)});
+}
+
+void LoadHostModules() {
+    SimHost& host = Sim();
+    host.modules.clear();
+    host.modules.push_back({"mss32.dll", SimSoundLibraryExports(), true});
+    host.modules.push_back(
+        {"user32.dll", {{"GetKeyState", reinterpret_cast<ProcAddress>(SimGetKeyState)}}, true});
+}
+
+}  // namespace
+
+void SimResetHost(const SimConfig& config) {
+    SimHost& host = Sim();
+    SimSoundLibraryReset();
+    SimHostUserTracksReset();
+    host = SimHost{};
+    host.screenWidth = config.screenWidth;
+    host.screenHeight = config.screenHeight;
+    host.tickCount = config.startTick;
+    host.digitalDriver = SimSoundDriver();
+    host.gameDir = config.gameDir;
+    if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
+        host.gameDir += '/';
+    LayOutHostCode();
+    LoadHostModules();
+}
+
+uint32_t SimReadCodeWord32(uint32_t address) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | ReadCodeByte(address + uint32_t(i));
+    return value;
+}
+
+void SimCallSite(uint32_t address) {
+    auto found = Sim().callTargets.find(address);
+    if (found != Sim().callTargets.end() && found->second != nullptr) found->second();
+}
+
+int32_t SimRunUserTrackCheck() {
+    // Executes the two forms the routine can have: "mov eax, imm32; ret" or
+    // "xor eax, eax; ret".
+    const uint32_t at = HostAddress(HostRole::UserTrackCheck);
+    if (ReadCodeByte(at) == 0xB8 && ReadCodeByte(at + 5) == 0xC3)
+        return int32_t(SimReadCodeWord32(at + 1));
+    return 0;
+}
+
+SimModule* SimFindModule(const char* name) {
+    for (SimModule& module : Sim().modules)
+        if (strcasecmp(module.name.c_str(), name) == 0) return &module;
+    return nullptr;
+}
+
+void SimRemoveModule(const char* name) {
+    auto& modules = Sim().modules;
+    modules.erase(std::remove_if(modules.begin(), modules.end(),
+                                 [&](const SimModule& m) {
+                                     return strcasecmp(m.name.c_str(), name) == 0;
+                                 }),
+                  modules.end());
+}
+
+void SimRemoveExport(const char* moduleName, const char* exportName) {
+    SimModule* module = SimFindModule(moduleName);
+    if (module == nullptr) return;
+    auto& exports = module->exports;
+    exports.erase(std::remove_if(exports.begin(), exports.end(),
+                                 [&](const SimExport& e) { return e.name == exportName; }),
+                  exports.end());
+}

@@ -1,0 +1,54 @@
+// The host seam over the simulated host's memory.
+
+#include <cstdio>
+#include <cstring>
+
+#include "backends/sim/sim_host.h"
+#include "core/host_game.h"
+
+int32_t& HostScreenWidth() { return Sim().screenWidth; }
+int32_t& HostScreenHeight() { return Sim().screenHeight; }
+DriverHandle& HostDigitalDriver() { return Sim().digitalDriver; }
+uint8_t& HostPaused() { return Sim().paused; }
+uint8_t& HostControlsDisabled() { return Sim().controlsDisabled; }
+TrackRecord*& HostUserTrackList() { return Sim().userTrackList; }
+int32_t& HostUserTrackCount() { return Sim().userTrackCount; }
+int32_t& HostUserTrackIndex() { return Sim().userTrackIndex; }
+StreamHandle& HostMusicStream() { return Sim().musicStream; }
+
+void PatchByte(uint32_t address, uint8_t value) {
+    Sim().code[address] = value;
+    ++Sim().patchWrites;
+}
+
+void PatchWord32(uint32_t address, uint32_t value) {
+    for (uint32_t i = 0; i < 4; ++i) Sim().code[address + i] = uint8_t(value >> (8 * i));
+    ++Sim().patchWrites;
+}
+
+void PatchCall(uint32_t address, HostCallTarget function) {
+    // The displacement is what a 32-bit host would hold; the simulated host
+    // keeps the real target beside it.
+    const auto target = uint32_t(reinterpret_cast<uintptr_t>(function));
+    const uint32_t displacement = target - (address + 5);
+    Sim().code[address] = 0xE8;
+    for (uint32_t i = 0; i < 4; ++i) Sim().code[address + 1 + i] = uint8_t(displacement >> (8 * i));
+    Sim().callTargets[address] = function;
+    ++Sim().patchWrites;
+}
+
+uint8_t ReadCodeByte(uint32_t address) {
+    auto found = Sim().code.find(address);
+    return found == Sim().code.end() ? 0 : found->second;
+}
+
+const char* GamePath(const char* relative) {
+    SimHost& host = Sim();
+    if (host.gameDir.empty()) {
+        host.gamePathBuffer[0] = '\0';
+        return host.gamePathBuffer;
+    }
+    std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s", host.gameDir.c_str(),
+                  relative);
+    return host.gamePathBuffer;
+}

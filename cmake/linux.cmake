@@ -1,0 +1,34 @@
+# Linux: the OS layer, the simulated host's media parts, the previewer, tests.
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB JK_POSIX_SOURCES CONFIGURE_DEPENDS backends/posix/*.cpp)
+add_library(jukelo_posix OBJECT ${JK_POSIX_SOURCES})
+target_include_directories(jukelo_posix PUBLIC ${JK_INCLUDES})
+
+file(GLOB JK_SIM_MEDIA_SOURCES CONFIGURE_DEPENDS backends/sim/media/*.cpp)
+# Everything a program of the simulated host links: the plug-in and its host.
+# (Object libraries hand their objects only to targets that link them directly.)
+set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix)
+if(JK_SIM_MEDIA_SOURCES)
+  add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
+  target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
+  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE)
+  list(APPEND JK_SIM_HOST jukelo_sim_media)
+endif()
+
+file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
+add_executable(jukelo-sim ${JK_APP_SOURCES})
+target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST})
+
+file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
+  tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)
+add_executable(jukelo_tests ${JK_TEST_SOURCES})
+target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main)
+target_compile_definitions(jukelo_tests PRIVATE
+  JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
+  JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)

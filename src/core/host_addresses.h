@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// Every fixed location of the host release the plug-in is built for, at the
+// host's preferred load address. Writes, reads and calls add the actual load
+// address minus HostImageBase.
+inline constexpr uint32_t HostImageBase = 0x400000;
+
+enum class HostRole : uint8_t {
+    // variables
+    ScreenWidth,
+    ScreenHeight,
+    DigitalDriver,
+    Paused,
+    ControlsDisabled,
+    UserTrackList,
+    UserTrackCount,
+    UserTrackIndex,
+    MusicStream,
+    // code locations
+    TrackListBuildCall,
+    TrackListFreeCall,
+    UserTrackCheck,
+    MusicService,
+    // display functions
+    LoadTextureDictionary,
+    FindTexture,
+    DestroyTextureDictionary,
+    SetRenderState,
+    DrawSprite,
+    DrawRect,
+    TextPresetA,
+    TextPresetB,
+    TextPresetC,
+    TextPresetD,
+    TextPresetColourA,
+    TextPresetNumberA,
+    TextPresetColourB,
+    TextPresetNumberB,
+    SetTextScale,
+    SetTextColour,
+    SetTextFade,
+    TextAlignLeft,
+    TextAlignRight,
+    AsciiToWide,
+    GetTextWidth,
+    PrintText,
+    Count
+};
+
+struct HostRoleAddress {
+    HostRole role;
+    const char* name;
+    uint32_t address;
+};
+
+// The one table of host addresses.
+inline constexpr HostRoleAddress HostRoleTable[] = {
+    {HostRole::ScreenWidth, "HostScreenWidth", 0x8F4364},
+    {HostRole::ScreenHeight, "HostScreenHeight", 0x8F4368},
+    {HostRole::DigitalDriver, "HostDigitalDriver", 0x8F1A24},
+    {HostRole::Paused, "HostPaused", 0x95CD7C},
+    {HostRole::ControlsDisabled, "HostControlsDisabled", 0x95CD48},
+    {HostRole::UserTrackList, "HostUserTrackList", 0x8E2C7C},
+    {HostRole::UserTrackCount, "HostUserTrackCount", 0x95CC00},
+    {HostRole::UserTrackIndex, "HostUserTrackIndex", 0x8F2558},
+    {HostRole::MusicStream, "HostMusicStream", 0x709C50},
+    {HostRole::TrackListBuildCall, "HostTrackListBuildCall", 0x566C7D},
+    {HostRole::TrackListFreeCall, "HostTrackListFreeCall", 0x566E2D},
+    {HostRole::UserTrackCheck, "HostUserTrackCheck", 0x57A9C0},
+    {HostRole::MusicService, "HostMusicService", 0x57D690},
+    {HostRole::LoadTextureDictionary, "HostLoadTextureDictionary", 0x4765B0},
+    {HostRole::FindTexture, "HostFindTexture", 0x5A74D0},
+    {HostRole::DestroyTextureDictionary, "HostDestroyTextureDictionary", 0x5A7200},
+    {HostRole::SetRenderState, "HostSetRenderState", 0x5A43C0},
+    {HostRole::DrawSprite, "HostDrawSprite", 0x51ED50},
+    {HostRole::DrawRect, "HostDrawRect", 0x51F970},
+    {HostRole::TextPresetA, "HostTextPresetA", 0x501C80},
+    {HostRole::TextPresetB, "HostTextPresetB", 0x501CF0},
+    {HostRole::TextPresetC, "HostTextPresetC", 0x501CB0},
+    {HostRole::TextPresetD, "HostTextPresetD", 0x501DA0},
+    {HostRole::TextPresetColourA, "HostTextPresetColourA", 0x501D00},
+    {HostRole::TextPresetNumberA, "HostTextPresetNumberA", 0x501E70},
+    {HostRole::TextPresetColourB, "HostTextPresetColourB", 0x501DE0},
+    {HostRole::TextPresetNumberB, "HostTextPresetNumberB", 0x501DB0},
+    {HostRole::SetTextScale, "HostSetTextScale", 0x501B80},
+    {HostRole::SetTextColour, "HostSetTextColour", 0x501BD0},
+    {HostRole::SetTextFade, "HostSetTextFade", 0x501DD0},
+    {HostRole::TextAlignLeft, "HostTextAlignLeft", 0x501D70},
+    {HostRole::TextAlignRight, "HostTextAlignRight", 0x501D50},
+    {HostRole::AsciiToWide, "HostAsciiToWide", 0x5009C0},
+    {HostRole::GetTextWidth, "HostGetTextWidth", 0x5018A0},
+    {HostRole::PrintText, "HostPrintText", 0x500F50},
+};
+
+static_assert(std::size(HostRoleTable) == static_cast<size_t>(HostRole::Count),
+              "every host role has exactly one address");
+
+constexpr bool HostRoleTableIsInRoleOrder() {
+    for (size_t i = 0; i < std::size(HostRoleTable); ++i)
+        if (static_cast<size_t>(HostRoleTable[i].role) != i) return false;
+    return true;
+}
+static_assert(HostRoleTableIsInRoleOrder(), "HostRoleTable is indexed by HostRole");
+
+constexpr uint32_t HostAddress(HostRole role) {
+    return HostRoleTable[static_cast<size_t>(role)].address;
+}
+
+// The kit's per-release lookups for the two drawing functions that moved.
+struct HostReleaseAddresses {
+    int32_t release;
+    uint32_t drawSprite;
+    uint32_t drawRect;
+};
+inline constexpr HostReleaseAddresses HostDrawAddressesByRelease[] = {
+    {100, 0x51ED50, 0x51F970},
+    {110, 0x51EF80, 0x51FBA0},
+    {120, 0x51EF10, 0x51FB30},
+};

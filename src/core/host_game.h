@@ -1,0 +1,59 @@
+#pragma once
+
+// The host seam: every role the plug-in uses in the host, by role name.
+// Variables are typed references; functions take what the display needs.
+// One definition per backend: the real host at its fixed addresses, or the
+// simulated host.
+
+#include <cstdint>
+
+#include "core/host_types.h"
+
+struct TrackRecord;
+
+// Host variables.
+int32_t& HostScreenWidth();
+int32_t& HostScreenHeight();
+DriverHandle& HostDigitalDriver();   // none = no digital driver
+uint8_t& HostPaused();               // 1 while the host is paused
+uint8_t& HostControlsDisabled();     // 1 disables the host's player controls
+TrackRecord*& HostUserTrackList();   // first record of the user-track list
+int32_t& HostUserTrackCount();
+int32_t& HostUserTrackIndex();
+StreamHandle& HostMusicStream();     // none = no host music stream
+
+// Code writes. Addresses are host addresses at HostImageBase; the backend
+// adds the load delta and lifts the page protection for the write.
+using HostCallTarget = void (*)();
+void PatchByte(uint32_t address, uint8_t value);
+void PatchWord32(uint32_t address, uint32_t value);
+void PatchCall(uint32_t address, HostCallTarget function);
+uint8_t ReadCodeByte(uint32_t address);
+
+// The game directory (ending in a separator) followed by `relative`, in one
+// shared buffer that the next call reuses. Empty when the directory is unknown.
+const char* GamePath(const char* relative);
+
+// Display functions.
+DictionaryHandle HostLoadTextureDictionary(const char* path);
+TextureHandle HostFindTexture(DictionaryHandle dictionary, const char* name);
+void HostDestroyTextureDictionary(DictionaryHandle dictionary);
+void HostSetRenderState(int32_t state, uintptr_t value);
+void HostDrawSprite(const HostSprite& sprite, const HostRect& rect, const RGBA& tint);
+void HostDrawRect(const HostRect& rect, const RGBA& colour);
+void HostTextPresetA();
+void HostTextPresetB();
+void HostTextPresetC();
+void HostTextPresetD();
+void HostTextPresetColourA(const RGBA& colour);
+void HostTextPresetNumberA(int16_t value);
+void HostTextPresetColourB(const RGBA& colour);
+void HostTextPresetNumberB(int16_t value);
+void HostSetTextScale(float width, float height);
+void HostSetTextColour(const RGBA& colour);
+void HostSetTextFade(float fade);
+void HostTextAlignLeft();
+void HostTextAlignRight();
+void HostAsciiToWide(const char* text, uint16_t* out);
+float HostGetTextWidth(const uint16_t* text, bool withSpacing);
+void HostPrintText(float x, float y, const uint16_t* text);

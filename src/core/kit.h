@@ -1,0 +1,31 @@
+#pragma once
+
+// The kit seam: four events, each a list of handlers run in the order they
+// were added. The lists are plain data; raising an event from the host's frame
+// loop is the backend's work.
+
+#include <cstddef>
+
+using EventHandler = void (*)();
+
+struct KitEvent {
+    static constexpr size_t Capacity = 8;
+    EventHandler handlers[Capacity];
+    size_t count;
+};
+
+extern constinit KitEvent GraphicsInitEvent;
+extern constinit KitEvent FrameProcessEvent;
+extern constinit KitEvent FrameDrawEvent;
+extern constinit KitEvent GraphicsShutdownEvent;
+
+// Appends a handler. An event holds at most Capacity handlers; a further one
+// is dropped (the plug-in registers at most two on one event).
+void AddHandler(KitEvent& event, EventHandler handler);
+void RaiseEvent(const KitEvent& event);
+void ClearHandlers(KitEvent& event);
+
+// The backend's part of library load, run before anything else of the
+// plug-in is constructed: on the real host it finds the release and hooks
+// the event call sites.
+void KitLoad();

@@ -1,0 +1,52 @@
+#pragma once
+
+// The OS seam: what the plug-in asks of Windows, as plain functions. Paths are
+// the plug-in's own (backslashes, ANSI code page); each backend translates.
+
+#include <cstdint>
+#include <cstdio>
+
+// Tick count: milliseconds, unsigned 32-bit, wrapping.
+uint32_t PlatformTickCount();
+
+// Modules and symbols.
+struct PlatformModuleObject;
+using ModuleHandle = PlatformModuleObject*;
+using ProcAddress = void (*)();  // cast to the real signature by the caller
+ModuleHandle PlatformGetModuleHandle(const char* name);  // only if already loaded
+ModuleHandle PlatformLoadLibrary(const char* name);
+ProcAddress PlatformGetProcAddress(ModuleHandle module, const char* name);
+
+// Directory enumeration by pattern ("folder\*", "folder\*.mp3"), names matched
+// without regard to letter case, "." and ".." reported like Windows does.
+inline constexpr uint32_t FileAttributeDirectory = 0x10;
+inline constexpr uint32_t InvalidFileAttributes = 0xFFFFFFFF;
+inline constexpr int PlatformMaxPath = 260;
+
+struct PlatformFindData {
+    uint32_t attributes;
+    char name[PlatformMaxPath];
+};
+struct PlatformFindObject;
+using FindHandle = PlatformFindObject*;  // none = could not be opened
+
+FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data);
+bool PlatformFindNext(FindHandle find, PlatformFindData* data);
+void PlatformFindClose(FindHandle find);
+
+uint32_t PlatformFileAttributes(const char* path);
+
+// The C library's buffered files, opened by the plug-in's own path.
+std::FILE* PlatformOpenFile(const char* path, const char* mode);
+
+// Profile (INI) access with the Windows private-profile semantics.
+uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallback,
+                            const char* path);
+uint32_t PlatformProfileString(const char* section, const char* key, const char* fallback,
+                               char* out, uint32_t outSize, const char* path);
+bool PlatformWriteProfileString(const char* section, const char* key, const char* value,
+                                const char* path);
+
+// UTF-16 to the ANSI code page, unmappable characters as the code page's
+// default character. Writes at most outSize - 1 bytes and a NUL.
+void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize);

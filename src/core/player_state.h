@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/calling_convention.h"
+#include "core/host_types.h"
+#include "core/stream_api.h"
+
+struct TrackRecord;
+
+inline constexpr int MaxFolderStations = 10;
+inline constexpr int32_t DefaultPanelShowFrames = 200;
+
+// One folder station: a sub-folder of mp3_stations and its track list. The
+// slot owns name, path and the records; only ReleaseFolderStations frees them.
+struct FolderStation {
+    char* name = nullptr;
+    char* path = nullptr;
+    bool shuffle = false;
+    int32_t panelShowFrames = DefaultPanelShowFrames;
+    TrackRecord* firstTrack = nullptr;
+    int32_t savedTrackIndex = 0;
+    int32_t trackCount = 0;
+    int32_t savedPositionMs = 0;
+};
+
+inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr, 0, 0, 0};
+
+// GetKeyState of the platform: bit 15 of the answer is set while the key is down.
+using KeyStateFunction = int16_t(JK_STDCALL*)(int32_t virtualKey);
+
+// The plug-in's single state record.
+struct PlayerState {
+    float slideOffset = -400.0f;
+    int32_t volume = 64;
+    uint8_t keyLatch[256] = {};
+    KeyStateFunction keyStateFunction = nullptr;
+    StreamApi streamApi = {};
+    StreamHandle stream = nullptr;
+    int32_t radioPositionMs[12] = {};
+    uint32_t radioTickStamp[12] = {};
+    uint8_t savedServiceByte = 0;
+    char radioPath[260] = {};
+    DictionaryHandle textureDictionary = nullptr;
+    HostSprite deviceSprite = {};
+    int32_t listTop = 0;
+    uint32_t drawFrameCount = 0;
+    // Zero-filled at load; ResetStations puts them into their reset state.
+    FolderStation stations[MaxFolderStations] = {
+        ZeroFilledStation, ZeroFilledStation, ZeroFilledStation, ZeroFilledStation,
+        ZeroFilledStation, ZeroFilledStation, ZeroFilledStation, ZeroFilledStation,
+        ZeroFilledStation, ZeroFilledStation,
+    };
+    int32_t currentStation = 0;
+    int32_t folderCount = 0;
+    int32_t trackStep = 0;
+    int32_t panelCountdown = 0;
+    bool listMode = false;
+    int32_t listCursor = 0;
+    float listFade = 0.0f;
+    float listFadeStep = 0.0f;
+};
+
+extern constinit PlayerState Player;
+
+// The StationTable: folder stations 0..F-1, radio F..F+8, Radio Off F+9.
+int32_t RadioOffIndex();
+bool IsRadioOff();
+bool IsFolderStation(int32_t index);
+bool IsRadioStation(int32_t index);
+FolderStation* CurrentFolderStation();  // none unless a folder station is current
+
+// Puts all ten slots into the reset state. Frees nothing.
+void ResetStations();

@@ -1,0 +1,18 @@
+#include "core/plugin_reset.h"
+
+#include "config/settings.h"
+#include "core/kit.h"
+#include "core/lifecycle.h"
+#include "core/player_state.h"
+#include "library/track_scan.h"
+
+void ResetPluginToLoaded() {
+    ReleaseFolderStations();
+    ClearHandlers(GraphicsInitEvent);
+    ClearHandlers(FrameProcessEvent);
+    ClearHandlers(FrameDrawEvent);
+    ClearHandlers(GraphicsShutdownEvent);
+    Player = PlayerState{};
+    Home home;
+    ResetSettings();
+}

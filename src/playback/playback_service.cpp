@@ -1,0 +1,4 @@
+#include "playback/playback_service.h"
+
+void ServicePlayback() {}
+void OpenStationStream() {}
