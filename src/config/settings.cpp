@@ -36,7 +36,7 @@ void ResetSettings() {
 }
 
 #define JK_SETTING(section, field, type) \
-    { section, #field, SettingType::type, offsetof(SettingsRecord, field) }
+    {section, #field, SettingType::type, offsetof(SettingsRecord, field)}
 
 const SettingKey SettingKeys[SettingCount] = {
     JK_SETTING("KEYBINDS", NEXT_TRACK, Int),
