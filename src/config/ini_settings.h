@@ -1,9 +1,16 @@
 #pragma once
 
+// Where the settings file lives, below the game directory.
+inline constexpr const char* SettingsFileRelativePath = "\\scripts\\jukelo.ini";
+// The two comment lines on top of a newly written settings file.
+inline constexpr const char* SettingsFileHeader =
+    "; Jukelo Configuration\n; Customize your settings here\n";
+
 // Fills Settings from scripts\jukelo.ini: defaults first, then every key the
 // file holds. A missing file is written with the defaults.
 void LoadSettings();
 // Writes every field of Settings, then puts the header on top.
 void SaveSettings();
-// The optional second handler of the frame-processing event.
+// The optional second handler of the frame-processing event: reloads the
+// settings at the reload key, or every frame when that key is -1.
 void ReloadCheck();

@@ -1,8 +1,116 @@
+// The key poll of each processed frame and the command of each key.
+
 #include "controls/key_dispatch.h"
 
-// Key handling arrives with the controls; until then no key does anything.
-void PollKeys() {}
-bool KeyPressed(int32_t) { return false; }
-void HandleKey(int32_t) {}
-void ApplyVolume(int32_t) {}
-void ReleaseKeyLatches() {}
+#include <algorithm>
+
+#include "config/settings.h"
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "playback/station_selection.h"
+
+namespace {
+
+constexpr int32_t MaxVolume = 127;
+constexpr int32_t VolumeStep = 2;
+
+void AskAndHandle(int32_t code) {
+    if (code != 0 && KeyPressed(code)) HandleKey(code);
+}
+
+void ToggleList() {
+    Player.listMode = !Player.listMode;
+    if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = Player.listMode ? 1 : 0;
+    if (Player.listMode) {
+        Player.listCursor = HostUserTrackIndex();
+        Player.listFade = 255.0f;
+        Player.listFadeStep = 0.0f;
+    }
+}
+
+void ChooseListTrack() {
+    if (IsFolderStation(Player.currentStation) && HostUserTrackIndex() != Player.listCursor) {
+        HostUserTrackIndex() = Player.listCursor;
+        StopStream();  // the playback service opens the chosen track next
+    }
+    Player.listFadeStep = -20.0f;  // the display fades the list out and closes it
+}
+
+void ChangeTrack(int32_t step) {
+    StopStream();
+    Player.trackStep = step;
+    AdvanceTrack();
+}
+
+void ToggleShuffle() {
+    // Takes effect at the next track change; the playing track goes on.
+    if (FolderStation* station = CurrentFolderStation()) station->shuffle = !station->shuffle;
+}
+
+}  // namespace
+
+void PollKeys() {
+    if (KeyPressed(Settings.BROWSE_LIST)) HandleKey(Settings.BROWSE_LIST);
+
+    // Read after the list key, so a list opened now takes list keys at once.
+    if (Player.listMode) {
+        AskAndHandle(Settings.LIST_CHOOSE);
+        AskAndHandle(EnterKey);
+        AskAndHandle(Settings.LIST_SCROLL_UP);
+        AskAndHandle(UpKey);
+        AskAndHandle(Settings.LIST_SCROLL_DOWN);
+        AskAndHandle(DownKey);
+        AskAndHandle(LeftKey);
+        AskAndHandle(RightKey);
+    } else {
+        for (int32_t digit = FirstDigitKey; digit <= LastDigitKey; ++digit) AskAndHandle(digit);
+        AskAndHandle(Settings.PREVIOUS_TRACK);
+        AskAndHandle(Settings.NEXT_TRACK);
+        AskAndHandle(Settings.TOGGLE_SHUFFLE);
+        AskAndHandle(Settings.VOLUME_UP);
+        AskAndHandle(Settings.VOLUME_DOWN);
+    }
+
+    ReleaseKeyLatches();
+}
+
+// The first test that matches acts; when two settings share a code, the order
+// below decides which command it is.
+void HandleKey(int32_t code) {
+    Player.trackStep = 0;
+    const bool list = Player.listMode;
+
+    if (code == Settings.BROWSE_LIST) {
+        ToggleList();
+    } else if (list && (code == Settings.LIST_CHOOSE || code == EnterKey)) {
+        ChooseListTrack();
+    } else if (list && (code == Settings.LIST_SCROLL_UP || code == UpKey)) {
+        if (Player.listCursor > 0) --Player.listCursor;
+    } else if (list && (code == Settings.LIST_SCROLL_DOWN || code == DownKey)) {
+        if (Player.listCursor < HostUserTrackCount() - 1) ++Player.listCursor;
+    } else if (list && code == LeftKey) {
+        StepStation(-1);
+    } else if (list && code == RightKey) {
+        StepStation(+1);
+    } else if (code >= FirstDigitKey && code <= LastDigitKey) {
+        SelectStation(code - FirstDigitKey);
+    } else if (code == Settings.PREVIOUS_TRACK) {
+        ChangeTrack(-1);
+    } else if (code == Settings.NEXT_TRACK) {
+        ChangeTrack(+1);
+    } else if (code == Settings.TOGGLE_SHUFFLE) {
+        ToggleShuffle();
+    } else if (code == Settings.VOLUME_UP) {
+        if (Player.volume < MaxVolume)
+            Player.volume = std::min(Player.volume + VolumeStep, MaxVolume);
+        ApplyVolume(Player.volume);  // also when the volume stayed
+    } else if (code == Settings.VOLUME_DOWN) {
+        if (Player.volume > 0) Player.volume = std::max(Player.volume - VolumeStep, 0);
+        ApplyVolume(Player.volume);
+    }
+}
+
+void ApplyVolume(int32_t volume) {
+    if (Player.stream != nullptr && Player.streamApi.AIL_set_stream_volume != nullptr)
+        Player.streamApi.AIL_set_stream_volume(Player.stream, volume);
+}

@@ -1,0 +1,173 @@
+#include "config/ini_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "config/number_text.h"
+
+namespace {
+
+// The longest value text each reader converts; a longer one is cut.
+constexpr uint32_t FloatTextSize = 64;
+constexpr uint32_t Vec2TextSize = 128;
+constexpr uint32_t RectTextSize = 256;
+
+// Reads up to `count` numbers from `text`; gives how many were read.
+int ScanFloats(const char* text, float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        text = ScanFloat(text, &values[i]);
+        if (text == nullptr) return i;
+    }
+    return count;
+}
+
+// Writes each line with CR LF whatever the platform: the file is opened in
+// binary mode, so nothing converts line ends on the way.
+void AppendLine(std::string& out, const char* begin, const char* end) {
+    out.append(begin, end);
+    out += "\r\n";
+}
+
+// Calls `visit` with each line of [begin, end) without its line end (LF or
+// CR LF). A last line without a line end counts; nothing follows a final one.
+template <typename Visit>
+void ForEachLine(const char* begin, const char* end, Visit visit) {
+    while (begin < end) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+        const char* next = lineEnd == nullptr ? end : lineEnd + 1;
+        if (lineEnd == nullptr) lineEnd = end;
+        if (lineEnd > begin && lineEnd[-1] == '\r') --lineEnd;
+        visit(begin, lineEnd);
+        begin = next;
+    }
+}
+
+bool ReadWholeFile(const char* path, std::string* bytes) {
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    if (file == nullptr) return false;
+    char buffer[4096];
+    size_t got;
+    bool ok = true;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
+    if (std::ferror(file)) ok = false;
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+IniFile::IniFile(const char* fullPath) {
+    path[0] = '\0';
+    if (fullPath != nullptr && std::strlen(fullPath) < sizeof path) std::strcpy(path, fullPath);
+}
+
+bool IniFile::Exists() const {
+    if (path[0] == '\0') return false;
+    const uint32_t attributes = PlatformFileAttributes(path);
+    return attributes != InvalidFileAttributes && (attributes & FileAttributeDirectory) == 0;
+}
+
+// An empty value gives the default, as a missing key does: an empty line is
+// more likely a value the user is still to fill in than a wish for key 0.
+int32_t IniFile::ReadInt(const char* section, const char* key, int32_t fallback) const {
+    if (path[0] == '\0') return fallback;
+    char text[FloatTextSize];
+    if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    return int32_t(PlatformProfileInt(section, key, fallback, path));
+}
+
+float IniFile::ReadFloat(const char* section, const char* key, float fallback) const {
+    if (path[0] == '\0') return fallback;
+    char text[FloatTextSize];
+    if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    float value = 0.0f;  // text that does not start with a number gives 0
+    ScanFloat(text, &value);
+    return value;
+}
+
+Vec2 IniFile::ReadVec2(const char* section, const char* key, Vec2 fallback) const {
+    if (path[0] == '\0') return fallback;
+    char text[Vec2TextSize];
+    if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    float xy[2];
+    if (ScanFloats(text, xy, 2) != 2) return fallback;
+    return {xy[0], xy[1]};
+}
+
+// The text lists left, top, right, bottom; the record keeps the host's order.
+Rect IniFile::ReadRect(const char* section, const char* key, Rect fallback) const {
+    if (path[0] == '\0') return fallback;
+    char text[RectTextSize];
+    if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    float edges[4];
+    if (ScanFloats(text, edges, 4) != 4) return fallback;
+    return {edges[0], edges[3], edges[2], edges[1]};
+}
+
+void IniFile::WriteInt(const char* section, const char* key, int32_t value) const {
+    if (path[0] == '\0') return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(value));
+    PlatformWriteProfileString(section, key, text, path);
+}
+
+void IniFile::WriteFloat(const char* section, const char* key, float value) const {
+    if (path[0] == '\0') return;
+    char text[FloatTextSize];
+    FormatFixed2(value, text, sizeof text);
+    PlatformWriteProfileString(section, key, text, path);
+}
+
+void IniFile::WriteVec2(const char* section, const char* key, Vec2 value) const {
+    if (path[0] == '\0') return;
+    char x[FloatTextSize];
+    char y[FloatTextSize];
+    FormatFixed2(value.x, x, sizeof x);
+    FormatFixed2(value.y, y, sizeof y);
+    char text[Vec2TextSize + 2];
+    std::snprintf(text, sizeof text, "%s %s", x, y);
+    PlatformWriteProfileString(section, key, text, path);
+}
+
+void IniFile::WriteRect(const char* section, const char* key, Rect value) const {
+    if (path[0] == '\0') return;
+    const float edges[4] = {value.left, value.top, value.right, value.bottom};
+    char text[4 * FloatTextSize];
+    size_t used = 0;
+    for (float edge : edges) {
+        if (used > 0) text[used++] = ' ';
+        used += FormatFixed2(edge, text + used, sizeof text - used);
+    }
+    PlatformWriteProfileString(section, key, text, path);
+}
+
+// Lines are taken whole, however long: a long line is never cut into pieces
+// that would each be judged as a line of its own.
+void IniFile::PrependHeader(const char* header) const {
+    if (path[0] == '\0') return;
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes)) return;
+
+    std::string out;
+    ForEachLine(header, header + std::strlen(header),
+                [&](const char* begin, const char* end) { AppendLine(out, begin, end); });
+
+    bool firstSection = true;
+    ForEachLine(bytes.data(), bytes.data() + bytes.size(), [&](const char* begin, const char* end) {
+        const char first = begin < end ? *begin : '\0';
+        // An earlier header or comment is dropped, so headers never pile up.
+        if (first == ';' || first == '#') return;
+        if (first == '[') {
+            if (!firstSection) out += "\r\n";
+            firstSection = false;
+        }
+        AppendLine(out, begin, end);
+    });
+
+    std::FILE* file = PlatformOpenFile(path, "wb");
+    if (file == nullptr) return;
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+}

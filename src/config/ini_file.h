@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "config/settings.h"
+#include "core/platform.h"
+
+// One settings file by its full path. Every operation opens the file for its
+// one access and closes it again: nothing read survives between operations,
+// so each read sees the file as it is on disk now.
+struct IniFile {
+    // Copies the path. A path that is empty or too long names no file, and
+    // every operation on it then quietly does nothing.
+    explicit IniFile(const char* fullPath);
+
+    // An existing file, not a directory.
+    bool Exists() const;
+
+    int32_t ReadInt(const char* section, const char* key, int32_t fallback) const;
+    float ReadFloat(const char* section, const char* key, float fallback) const;
+    Vec2 ReadVec2(const char* section, const char* key, Vec2 fallback) const;
+    Rect ReadRect(const char* section, const char* key, Rect fallback) const;
+
+    void WriteInt(const char* section, const char* key, int32_t value) const;
+    void WriteFloat(const char* section, const char* key, float value) const;
+    void WriteVec2(const char* section, const char* key, Vec2 value) const;
+    void WriteRect(const char* section, const char* key, Rect value) const;
+
+    // Rewrites the file with `header` on top. Earlier comment lines are
+    // dropped and every section but the first gets an empty line before it.
+    void PrependHeader(const char* header) const;
+
+    char path[PlatformMaxPath + 1];
+};

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "backends/sim/sim_keyboard.h"
+#include "config/ini_file.h"
+#include "config/ini_settings.h"
+#include "config/settings.h"
+#include "controls/key_dispatch.h"
+#include "core/kit.h"
+#include "core/player_state.h"
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a first start writes, line by line.
+const char* const FirstStartFile =
+    "; Jukelo Configuration\r\n"
+    "; Customize your settings here\r\n"
+    "[KEYBINDS]\r\n"
+    "NEXT_TRACK=34\r\n"
+    "PREVIOUS_TRACK=33\r\n"
+    "TOGGLE_SHUFFLE=83\r\n"
+    "VOLUME_UP=107\r\n"
+    "VOLUME_DOWN=109\r\n"
+    "BROWSE_LIST=76\r\n"
+    "LIST_SCROLL_UP=38\r\n"
+    "LIST_SCROLL_DOWN=40\r\n"
+    "LIST_CHOOSE=13\r\n"
+    "RELOAD_CONFIG_KEY=162\r\n"
+    "CONTROL_DISABLE_TOGGLE=1\r\n"
+    "\r\n"
+    "[LIST_UI]\r\n"
+    "LIST_START_X=25.00\r\n"
+    "LIST_START_Y=265.00\r\n"
+    "LINE_GAP=15.00\r\n"
+    "TEXT_SCALE=0.25 0.50\r\n"
+    "LIST_ITEM_HEIGHT=10.00\r\n"
+    "LIST_MAX_CHARS=35\r\n"
+    "\r\n"
+    "[COMMON_UI]\r\n"
+    "JUKELO_POS=20.00 300.00 200.00 120.00\r\n"
+    "JUKELO_OFFSET=-5.00 -50.00\r\n"
+    "ITEM_PADDING_X=2.00\r\n"
+    "ITEM_PADDING_Y=2.00\r\n"
+    "TEXT_SCROLL_SPEED=8\r\n"
+    "HELPER_TEXT_OFFSET=9.00 -65.00\r\n"
+    "\r\n"
+    "[STATION_UI]\r\n"
+    "STATION_START_X=72.00\r\n"
+    "STATION_START_Y=155.00\r\n"
+    "STATION_LINE_GAP=15.00\r\n"
+    "STATION_TEXT_SCALE=0.25 0.50\r\n"
+    "STATION_ITEM_HEIGHT=10.00\r\n"
+    "STATION_MAX_CHARS=20\r\n"
+    "FADE_OUT_MP3_STATION=0\r\n";
+
+constexpr int32_t LeftCtrl = 162;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+SettingsRecord DefaultSettings() {
+    const SettingsRecord kept = Settings;
+    ResetSettings();
+    const SettingsRecord defaults = Settings;
+    Settings = kept;
+    return defaults;
+}
+
+// Compares field by field, naming the INI key of each difference.
+void ExpectSettings(const SettingsRecord& expected) {
+    SettingsRecord actual = Settings;
+    SettingsRecord wanted = expected;
+    for (const SettingKey& key : SettingKeys) {
+        switch (key.type) {
+            case SettingType::Int:
+                EXPECT_EQ(SettingField<int32_t>(actual, key), SettingField<int32_t>(wanted, key))
+                    << key.key;
+                break;
+            case SettingType::Float:
+                EXPECT_EQ(SettingField<float>(actual, key), SettingField<float>(wanted, key))
+                    << key.key;
+                break;
+            case SettingType::Vec2: {
+                const Vec2 a = SettingField<Vec2>(actual, key);
+                const Vec2 w = SettingField<Vec2>(wanted, key);
+                EXPECT_TRUE(a.x == w.x && a.y == w.y)
+                    << key.key << ": " << a.x << " " << a.y << " wanted " << w.x << " " << w.y;
+                break;
+            }
+            case SettingType::Rect: {
+                const Rect a = SettingField<Rect>(actual, key);
+                const Rect w = SettingField<Rect>(wanted, key);
+                EXPECT_TRUE(a.left == w.left && a.bottom == w.bottom && a.right == w.right &&
+                            a.top == w.top)
+                    << key.key << ": " << a.left << " " << a.bottom << " " << a.right << " "
+                    << a.top;
+                break;
+            }
+        }
+    }
+}
+
+class IniSettings : public PluginTest {
+protected:
+    fs::path IniPath() const { return game.path() / "scripts" / "jukelo.ini"; }
+    void WriteIni(const std::string& text) const { game.WriteFile("scripts/jukelo.ini", text); }
+
+    // One processed frame with the reload key held or not. The key poll's
+    // release pass is run as the frame's playback service runs it.
+    void FrameWithReloadKey(bool held) {
+        SimSetKey(LeftCtrl, held);
+        SimRunFrame(33);
+        ReleaseKeyLatches();
+    }
+};
+
+TEST_F(IniSettings, NoFileWritesTheDefaultsWithTheHeader) {
+    game.MakeDir("scripts");
+    Settings.LINE_GAP = 99.0f;  // the load starts from the defaults
+    SimStartGraphics();
+    EXPECT_EQ(FileBytes(IniPath()), FirstStartFile);
+    ExpectSettings(DefaultSettings());
+}
+
+TEST_F(IniSettings, OneKeyOverridesOnlyItsFieldAndTheFileIsLeftAlone) {
+    const std::string text = "[KEYBINDS]\r\nNEXT_TRACK=39\r\n";
+    WriteIni(text);
+    SimStartGraphics();
+    SettingsRecord expected = DefaultSettings();
+    expected.NEXT_TRACK = 39;
+    ExpectSettings(expected);
+    EXPECT_EQ(FileBytes(IniPath()), text);
+}
+
+TEST_F(IniSettings, ValuesAreReadByTheirType) {
+    struct Case {
+        const char* text;
+        void (*expect)(SettingsRecord&);
+    };
+    const std::string zeros62(62, '0');
+    const std::string longLineGap = "[LIST_UI]\r\nLINE_GAP=" + zeros62 + "15\r\n";
+    const std::string longScale = "[LIST_UI]\r\nTEXT_SCALE=1" + std::string(126, ' ') + "2\r\n";
+    const Case cases[] = {
+        {"[LIST_UI]\r\nLINE_GAP=abc\r\n", [](SettingsRecord& s) { s.LINE_GAP = 0.0f; }},
+        {"[LIST_UI]\r\nLINE_GAP=\r\n", [](SettingsRecord&) {}},
+        {"[LIST_UI]\r\nLINE_GAP=-7.5px\r\n", [](SettingsRecord& s) { s.LINE_GAP = -7.5f; }},
+        {"[LIST_UI]\r\nLINE_GAP=1e1\r\n", [](SettingsRecord& s) { s.LINE_GAP = 10.0f; }},
+        // a float text is cut at 63 characters before it is read
+        {longLineGap.c_str(), [](SettingsRecord& s) { s.LINE_GAP = 1.0f; }},
+        {"[LIST_UI]\r\nTEXT_SCALE=0.3\r\n", [](SettingsRecord&) {}},
+        {"[LIST_UI]\r\nTEXT_SCALE=0.3 abc\r\n", [](SettingsRecord&) {}},
+        {"[LIST_UI]\r\nTEXT_SCALE=0.3 0.6 0.9\r\n",
+         [](SettingsRecord& s) {
+             s.TEXT_SCALE = {0.3f, 0.6f};
+         }},
+        // a Vec2 text is cut at 127 characters, losing the second number here
+        {longScale.c_str(), [](SettingsRecord&) {}},
+        {"[COMMON_UI]\r\nHELPER_TEXT_OFFSET=  1.5   -2.5  \r\n",
+         [](SettingsRecord& s) {
+             s.HELPER_TEXT_OFFSET = {1.5f, -2.5f};
+         }},
+        {"[STATION_UI]\r\nSTATION_TEXT_SCALE=\"0.3 0.6\"\r\n",
+         [](SettingsRecord& s) {
+             s.STATION_TEXT_SCALE = {0.3f, 0.6f};
+         }},
+        {"[COMMON_UI]\r\nJUKELO_POS=10 200 150 90\r\n",
+         [](SettingsRecord& s) {
+             s.JUKELO_POS = {10.0f, 90.0f, 150.0f, 200.0f};
+         }},
+        {"[COMMON_UI]\r\nJUKELO_POS=20.00 300.00 200.00 120.00\r\n", [](SettingsRecord&) {}},
+        {"[COMMON_UI]\r\nJUKELO_POS=1 2 3\r\n", [](SettingsRecord&) {}},
+        {"[LIST_UI]\r\nLIST_MAX_CHARS=\r\n", [](SettingsRecord&) {}},
+        {"[LIST_UI]\r\nLIST_MAX_CHARS=abc\r\n", [](SettingsRecord& s) { s.LIST_MAX_CHARS = 0; }},
+        {"[LIST_UI]\r\nLIST_MAX_CHARS=12abc\r\n", [](SettingsRecord& s) { s.LIST_MAX_CHARS = 12; }},
+        {"[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\nBROWSE_LIST=0\r\n",
+         [](SettingsRecord& s) {
+             s.RELOAD_CONFIG_KEY = -1;
+             s.BROWSE_LIST = 0;
+         }},
+        {"[keybinds]\r\nnext_track=39\r\nList_Choose=32\r\n",
+         [](SettingsRecord& s) {
+             s.NEXT_TRACK = 39;
+             s.LIST_CHOOSE = 32;
+         }},
+        // a key under another section than its own is not its key
+        {"[STATION_UI]\r\nLINE_GAP=99\r\n[LIST_UI]\r\nSTATION_LINE_GAP=99\r\n",
+         [](SettingsRecord&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteIni(c.text);
+        LoadSettings();
+        SettingsRecord expected = DefaultSettings();
+        c.expect(expected);
+        ExpectSettings(expected);
+    }
+}
+
+TEST_F(IniSettings, ReloadAfterTheFileWasDeletedWritesAFreshFile) {
+    WriteIni("[KEYBINDS]\r\nNEXT_TRACK=39\r\n[LIST_UI]\r\nLINE_GAP=3\r\n");
+    SimStartGraphics();
+    ASSERT_EQ(Settings.NEXT_TRACK, 39);
+    fs::remove(IniPath());
+    FrameWithReloadKey(true);
+    ExpectSettings(DefaultSettings());
+    EXPECT_EQ(FileBytes(IniPath()), FirstStartFile);
+}
+
+TEST_F(IniSettings, AUsersCommentLinesSurviveLoadsAndReloads) {
+    const std::string text =
+        "; my own keys\r\n[KEYBINDS]\r\n# Right arrow\r\nNEXT_TRACK=39\r\n\r\n\r\n[LIST_UI]\r\n";
+    WriteIni(text);
+    SimStartGraphics();
+    FrameWithReloadKey(true);
+    FrameWithReloadKey(false);
+    FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.NEXT_TRACK, 39);
+    EXPECT_EQ(FileBytes(IniPath()), text);
+}
+
+TEST_F(IniSettings, OnePressOfTheReloadKeyReloadsOnce) {
+    WriteIni("[LIST_UI]\r\nLINE_GAP=20\r\n");
+    SimStartGraphics();
+    WriteIni("[LIST_UI]\r\nLINE_GAP=21\r\n");
+    FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.LINE_GAP, 21.0f);
+
+    WriteIni("[LIST_UI]\r\nLINE_GAP=22\r\n");
+    for (int frame = 0; frame < 5; ++frame) FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.LINE_GAP, 21.0f) << "held, not pressed again";
+
+    FrameWithReloadKey(false);
+    EXPECT_EQ(Settings.LINE_GAP, 21.0f);
+    FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.LINE_GAP, 22.0f);
+}
+
+TEST_F(IniSettings, MinusOneRereadsTheFileEveryFrame) {
+    WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=20\r\n");
+    SimStartGraphics();
+    EXPECT_EQ(FrameProcessEvent.count, 2u);
+    for (int gap = 30; gap < 33; ++gap) {
+        WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=" +
+                 std::to_string(gap) + "\r\n");
+        SimRunFrame(33);
+        EXPECT_EQ(Settings.LINE_GAP, float(gap));
+    }
+}
+
+TEST_F(IniSettings, ZeroAtStartUpNeverRegistersTheReload) {
+    WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=0\r\n[LIST_UI]\r\nLINE_GAP=20\r\n");
+    SimStartGraphics();
+    EXPECT_EQ(FrameProcessEvent.count, 1u);
+    for (const EventHandler handler : FrameProcessEvent.handlers) EXPECT_NE(handler, &ReloadCheck);
+
+    WriteIni("[LIST_UI]\r\nLINE_GAP=30\r\n");  // the default key 162 would apply again
+    FrameWithReloadKey(true);
+    FrameWithReloadKey(false);
+    FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.LINE_GAP, 20.0f);
+}
+
+TEST_F(IniSettings, AReloadThatSetsTheKeyToZeroStopsFurtherReloads) {
+    WriteIni("[LIST_UI]\r\nLINE_GAP=20\r\n");
+    SimStartGraphics();
+    WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=0\r\n[LIST_UI]\r\nLINE_GAP=21\r\n");
+    FrameWithReloadKey(true);
+    ASSERT_EQ(Settings.LINE_GAP, 21.0f);
+    WriteIni("[LIST_UI]\r\nLINE_GAP=22\r\n");
+    FrameWithReloadKey(false);
+    FrameWithReloadKey(true);
+    EXPECT_EQ(Settings.LINE_GAP, 21.0f);
+}
+
+TEST_F(IniSettings, AReloadChangesTheSettingsAndNothingElse) {
+    WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n");
+    SimStartGraphics();
+    Player.volume = 99;
+    Player.folderCount = 3;
+    Player.currentStation = 1;
+    Player.stations[1].shuffle = true;
+    Player.stations[1].savedTrackIndex = 4;
+    Player.listMode = true;
+    Player.listCursor = 2;
+    const PlayerState before = Player;
+
+    WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\nNEXT_TRACK=39\r\n");
+    ReloadCheck();
+
+    EXPECT_EQ(Settings.NEXT_TRACK, 39);
+    EXPECT_EQ(std::memcmp(&Player, &before, sizeof before), 0);
+    EXPECT_EQ(Player.volume, 99);
+}
+
+TEST_F(IniSettings, MissingScriptsFolderKeepsTheDefaultsAndTriesAgainNextLoad) {
+    Settings.LINE_GAP = 99.0f;
+    SimStartGraphics();
+    ExpectSettings(DefaultSettings());
+    EXPECT_FALSE(fs::exists(game.path() / "scripts"));
+    SimRunFrames(3, 33);
+
+    game.MakeDir("scripts");
+    FrameWithReloadKey(true);
+    EXPECT_EQ(FileBytes(IniPath()), FirstStartFile);
+}
+
+TEST_F(IniSettings, AFolderInPlaceOfTheFileCountsAsNoFile) {
+    game.MakeDir("scripts/jukelo.ini");
+    SimStartGraphics();
+    ExpectSettings(DefaultSettings());
+    EXPECT_TRUE(fs::is_directory(IniPath()));
+}
+
+class IniFileHeader : public PluginTest {
+protected:
+    std::string HostPath() const { return game.str() + "\\scripts\\jukelo.ini"; }
+    fs::path IniPath() const { return game.path() / "scripts" / "jukelo.ini"; }
+};
+
+TEST_F(IniFileHeader, DropsOldCommentsAndSeparatesSections) {
+    game.WriteFile("scripts/jukelo.ini",
+                   "; old header\r\n# old note\r\n[A]\r\nk=1\r\n\r\nm=2\r\n[B]\r\nn=3\r\n[C]");
+    IniFile(HostPath().c_str()).PrependHeader("; one\n; two\n");
+    EXPECT_EQ(FileBytes(IniPath()),
+              "; one\r\n; two\r\n[A]\r\nk=1\r\n\r\nm=2\r\n\r\n[B]\r\nn=3\r\n\r\n[C]\r\n");
+}
+
+TEST_F(IniFileHeader, AHeaderWithoutAFinalNewlineGetsOne) {
+    game.WriteFile("scripts/jukelo.ini", "[A]\n");
+    IniFile(HostPath().c_str()).PrependHeader("; one");
+    EXPECT_EQ(FileBytes(IniPath()), "; one\r\n[A]\r\n");
+}
+
+TEST_F(IniFileHeader, ALongLineStaysOneLine) {
+    // Characters that would start a comment or a section sit where a reader
+    // working in pieces of 511 would begin a new piece.
+    std::string value(1100, 'x');
+    value[509] = '[';
+    value[1020] = ';';
+    const std::string line = "k=" + value;
+    game.WriteFile("scripts/jukelo.ini", "[A]\r\n" + line + "\r\n[B]\r\n");
+    IniFile(HostPath().c_str()).PrependHeader("; h\n");
+    EXPECT_EQ(FileBytes(IniPath()), "; h\r\n[A]\r\n" + line + "\r\n\r\n[B]\r\n");
+}
+
+TEST_F(IniFileHeader, NoFileMeansNothingIsWritten) {
+    game.MakeDir("scripts");
+    IniFile(HostPath().c_str()).PrependHeader("; h\n");
+    EXPECT_FALSE(fs::exists(IniPath()));
+}
+
+TEST_F(IniFileHeader, AnEmptyPathNamesNoFile) {
+    const IniFile file("");
+    EXPECT_FALSE(file.Exists());
+    file.WriteInt("S", "k", 1);
+    EXPECT_EQ(file.ReadInt("S", "k", 7), 7);
+    EXPECT_EQ(file.ReadFloat("S", "k", 2.5f), 2.5f);
+}
+
+}  // namespace
