@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "backends/sim/media/sim_font.h"
 #include "backends/sim/media/sim_framebuffer.h"
@@ -18,12 +19,14 @@ void BeginFrame(int32_t width, int32_t height) {
     frame.height = height;
     // Resizing allocates only when the screen grows; an unchanged size reuses it.
     frame.rgba.resize(size_t(width) * size_t(height) * 4);
-    for (size_t i = 0; i < frame.rgba.size(); i += 4) {
-        frame.rgba[i] = SimSceneColour.red;
-        frame.rgba[i + 1] = SimSceneColour.green;
-        frame.rgba[i + 2] = SimSceneColour.blue;
-        frame.rgba[i + 3] = SimSceneColour.alpha;
-    }
+    if (frame.rgba.empty()) return;
+    const uint8_t scene[4] = {SimSceneColour.red, SimSceneColour.green, SimSceneColour.blue,
+                              SimSceneColour.alpha};
+    std::memcpy(frame.rgba.data(), scene, sizeof scene);
+    // Doubling copies: the filled part is copied onto the next part of equal size.
+    for (size_t filled = 4; filled < frame.rgba.size(); filled *= 2)
+        std::memcpy(frame.rgba.data() + filled, frame.rgba.data(),
+                    std::min(filled, frame.rgba.size() - filled));
 }
 
 RGBA Pixel(int32_t x, int32_t y) {
