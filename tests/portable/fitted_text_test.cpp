@@ -29,7 +29,7 @@ std::vector<std::string> Roles() {
 
 std::string PrintedText() {
     const auto printed = CallsOf("HostPrintText");
-    return printed.size() == 1 ? printed[0].text : "<" + std::to_string(printed.size()) + ">";
+    return printed.size() == 1 ? printed[0].text : std::string("<not exactly one print>");
 }
 
 TEST_F(FittedText, BoxOfTheWorkedExampleAndTheCallOrder) {
