@@ -37,9 +37,7 @@ SimDisplayState& Display() {
 // order of global construction does not matter.
 constinit const SimRendererFunctions* Renderer = nullptr;
 
-const SimRendererFunctions* Drawing() {
-    return Display().pixelDrawing ? Renderer : nullptr;
-}
+const SimRendererFunctions* Drawing() { return Display().pixelDrawing ? Renderer : nullptr; }
 
 SimDisplayCall* Record(const char* role, std::initializer_list<float> numbers = {},
                        std::initializer_list<RGBA> colours = {}) {
@@ -49,15 +47,11 @@ SimDisplayCall* Record(const char* role, std::initializer_list<float> numbers = 
     return &display.calls.back();
 }
 
-float Flag(bool value) {
-    return value ? 1.0f : 0.0f;
-}
+float Flag(bool value) { return value ? 1.0f : 0.0f; }
 
 }  // namespace
 
-void SimRegisterRenderer(const SimRendererFunctions* functions) {
-    Renderer = functions;
-}
+void SimRegisterRenderer(const SimRendererFunctions* functions) { Renderer = functions; }
 
 void SimDisplayReset() {
     SimDisplayState& display = Display();
@@ -90,43 +84,29 @@ void SimSetDisplayRecording(bool on, size_t reserve) {
     Display().calls.reserve(reserve);
 }
 
-const std::vector<SimDisplayCall>& SimDisplayCalls() {
-    return Display().calls;
-}
+const std::vector<SimDisplayCall>& SimDisplayCalls() { return Display().calls; }
 
-void SimClearDisplayCalls() {
-    Display().calls.clear();
-}
+void SimClearDisplayCalls() { Display().calls.clear(); }
 
-const SimTextState& SimTextSettings() {
-    return Display().text;
-}
+const SimTextState& SimTextSettings() { return Display().text; }
 
 uintptr_t SimRenderState(int32_t state) {
     if (state < 0 || state >= RenderStateCount) return 0;
     return Display().renderStates[state];
 }
 
-void SimSetFixedTextWidth(float width) {
-    Display().fixedTextWidth = width;
-}
+void SimSetFixedTextWidth(float width) { Display().fixedTextWidth = width; }
 
-void SimSetPixelDrawing(bool on) {
-    Display().pixelDrawing = on;
-}
+void SimSetPixelDrawing(bool on) { Display().pixelDrawing = on; }
 
 bool SimHasFramebuffer() {
     const SimRendererFunctions* renderer = Drawing();
     return renderer != nullptr && renderer->width() > 0 && renderer->height() > 0;
 }
 
-int32_t SimFrameWidth() {
-    return SimHasFramebuffer() ? Renderer->width() : 0;
-}
+int32_t SimFrameWidth() { return SimHasFramebuffer() ? Renderer->width() : 0; }
 
-int32_t SimFrameHeight() {
-    return SimHasFramebuffer() ? Renderer->height() : 0;
-}
+int32_t SimFrameHeight() { return SimHasFramebuffer() ? Renderer->height() : 0; }
 
 RGBA SimFramePixel(int32_t x, int32_t y) {
     if (!SimHasFramebuffer()) return RGBA{0, 0, 0, 255};
@@ -163,9 +143,8 @@ void HostSetRenderState(int32_t state, uintptr_t value) {
 
 // The last number says whether the sprite had a texture (1) or not (0).
 void HostDrawSprite(const HostSprite& sprite, const HostRect& rect, const RGBA& tint) {
-    Record("HostDrawSprite", {rect.left, rect.bottom, rect.right, rect.top,
-                              Flag(sprite.texture != nullptr)},
-           {tint});
+    Record("HostDrawSprite",
+           {rect.left, rect.bottom, rect.right, rect.top, Flag(sprite.texture != nullptr)}, {tint});
     if (const SimRendererFunctions* renderer = Drawing()) {
         const bool tintAlpha = SimRenderState(SimRenderStateVertexAlpha) == 1;
         const bool linear = SimRenderState(SimRenderStateFilter) == 2;

@@ -15,8 +15,8 @@ struct SimRendererFunctions {
     void (*beginFrame)(int32_t width, int32_t height);
     void (*fillRect)(const HostRect& rect, RGBA colour);
     // texture null = the host's plain stand-in for a sprite without texture.
-    void (*drawSprite)(const SimTexture* texture, const HostRect& rect, RGBA tint,
-                       bool tintAlpha, bool linearFilter);
+    void (*drawSprite)(const SimTexture* texture, const HostRect& rect, RGBA tint, bool tintAlpha,
+                       bool linearFilter);
     // Width in pixels of the text as printText lays it out.
     float (*textWidth)(const uint16_t* text, const SimTextState& state);
     // x is the left edge (right edge when aligned right, centre when centred),

@@ -7,11 +7,11 @@
 
 #include "backends/sim/sim_texture_dictionary.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 #include "core/platform.h"
 
@@ -94,15 +94,13 @@ void SimDestroyTextureDictionary(DictionaryHandle handle) {
     auto& loaded = Loaded();
     loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
                                 [&](const std::unique_ptr<SimDictionary>& dictionary) {
-                                    return reinterpret_cast<DictionaryHandle>(
-                                               dictionary.get()) == handle;
+                                    return reinterpret_cast<DictionaryHandle>(dictionary.get()) ==
+                                           handle;
                                 }),
                  loaded.end());
 }
 
-void SimReleaseAllTextureDictionaries() {
-    Loaded().clear();
-}
+void SimReleaseAllTextureDictionaries() { Loaded().clear(); }
 
 bool SimWriteTextureDictionary(const char* path, const std::vector<SimTexture>& textures) {
     if (textures.size() > MaxTextures) return false;

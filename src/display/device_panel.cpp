@@ -79,9 +79,7 @@ struct LineStack {
     void Advance() { lineHeight = lineHeight + Settings.STATION_LINE_GAP; }
 };
 
-bool HasText(const char* text) {
-    return text != nullptr && text[0] != '\0';
-}
+bool HasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 
 // "mm:ss / mm:ss" of the open stream; false when it reports no length.
 bool FormatStreamTime(char* out, size_t size) {

@@ -55,8 +55,8 @@ int32_t ScrollWindowStart(int32_t length, int32_t maxChars, int32_t scrollSpeed,
     return int32_t(start > extra ? extra : start);
 }
 
-void DrawFittedText(float x, float y, const char* text, RGBA boxColour, RGBA textColour,
-                    float padX, float padY, float itemHeight, int32_t maxChars, bool rightAlign,
+void DrawFittedText(float x, float y, const char* text, RGBA boxColour, RGBA textColour, float padX,
+                    float padY, float itemHeight, int32_t maxChars, bool rightAlign,
                     float extraLeft, float boxHeight, float extraRight) {
     if (text == nullptr || text[0] == '\0') return;
     char cleaned[TextBufferSize];
@@ -86,7 +86,9 @@ void DrawFittedText(float x, float y, const char* text, RGBA boxColour, RGBA tex
     HostDrawRect(box, boxColour);
 
     HostSetTextColour(textColour);
-    if (rightAlign) HostTextAlignRight();
-    else HostTextAlignLeft();
+    if (rightAlign)
+        HostTextAlignRight();
+    else
+        HostTextAlignLeft();
     PrintText(x, y, visible);
 }

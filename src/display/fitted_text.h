@@ -12,8 +12,8 @@ inline constexpr float AutomaticBoxHeight = -1.0f;
 // scrolled back and forth with the draw-frame clock. x, y, extraLeft,
 // extraRight and an explicit boxHeight are screen pixels; padX, padY and
 // itemHeight are virtual units. Null, empty or all-control texts draw nothing.
-void DrawFittedText(float x, float y, const char* text, RGBA boxColour, RGBA textColour,
-                    float padX, float padY, float itemHeight, int32_t maxChars, bool rightAlign,
+void DrawFittedText(float x, float y, const char* text, RGBA boxColour, RGBA textColour, float padX,
+                    float padY, float itemHeight, int32_t maxChars, bool rightAlign,
                     float extraLeft, float boxHeight, float extraRight);
 
 // Index of the first visible character of a text of `length` characters shown

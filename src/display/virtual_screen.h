@@ -14,11 +14,7 @@ inline float sx(float v) {
 }
 
 // Vertical size.
-inline float sy(float v) {
-    return float(HostScreenHeight()) * v / 448.0f;
-}
+inline float sy(float v) { return float(HostScreenHeight()) * v / 448.0f; }
 
 // Screen y (growing downwards) of a height above the bottom edge.
-inline float ScreenYOfHeight(float height) {
-    return float(HostScreenHeight()) - sy(height);
-}
+inline float ScreenYOfHeight(float height) { return float(HostScreenHeight()) - sy(height); }

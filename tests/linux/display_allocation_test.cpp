@@ -82,7 +82,6 @@ void operator delete[](void* block, size_t) noexcept { std::free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
-
 namespace {
 
 class DrawnFrameAllocations : public DisplayTest {
@@ -119,8 +118,13 @@ TEST_F(DrawnFrameAllocations, TheCounterSeesAllocations) {
 TEST_F(DrawnFrameAllocations, NoneInNormalPlayOrListMode) {
     std::vector<TrackSpec> tracks;
     const std::vector<std::string> titles = {
-        "A title long enough to scroll on the panel and in the list", "Caf\xE9 del Mar",
-        "Short", "Another title", "Fifth", "Sixth", "Seventh"};
+        "A title long enough to scroll on the panel and in the list",
+        "Caf\xE9 del Mar",
+        "Short",
+        "Another title",
+        "Fifth",
+        "Sixth",
+        "Seventh"};
     for (const std::string& title : titles) tracks.push_back({title.c_str(), "Artist", "Album"});
     Settings.FADE_OUT_MP3_STATION = 1;
     MakeCurrent(AddFolderStation("Station with a long folder name", tracks), 0);

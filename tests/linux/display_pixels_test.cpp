@@ -129,9 +129,8 @@ TEST_F(DisplayPixels, PanelOfAFolderStation) {
 }
 
 TEST_F(DisplayPixels, OpenList) {
-    std::vector<TrackSpec> tracks = {{"First", "Lilith", nullptr},
-                                     {"Second", "Lilith", nullptr},
-                                     {"Third", "Lilith", nullptr}};
+    std::vector<TrackSpec> tracks = {
+        {"First", "Lilith", nullptr}, {"Second", "Lilith", nullptr}, {"Third", "Lilith", nullptr}};
     MakeCurrent(AddFolderStation("Chill", tracks));
     ShowDevice();
     SetListMode(true);
@@ -229,9 +228,9 @@ TEST_F(DisplayPixels, TheTintAlphaFadesATexturedSprite) {
     SimDisplayBeginFrame();
     HostSetRenderState(12, 1);
     HostDrawSprite(Player.deviceSprite, HostRect{10, 50, 50, 10}, RGBA{255, 255, 255, 128});
-    EXPECT_EQ(SimFramePixel(30, 30), (RGBA{Over(255, 128, SimSceneColour.red),
-                                          Over(0, 128, SimSceneColour.green),
-                                          Over(0, 128, SimSceneColour.blue), 255}));
+    EXPECT_EQ(SimFramePixel(30, 30),
+              (RGBA{Over(255, 128, SimSceneColour.red), Over(0, 128, SimSceneColour.green),
+                    Over(0, 128, SimSceneColour.blue), 255}));
     ReleaseDeviceTexture();
 }
 

@@ -100,11 +100,8 @@ TEST_F(DevicePanel, FullStackOfAFolderStation) {
     PlayFolderTrack({"Title", "Artist", "Album"});
     SetStreamPosition(3725000, 4000000);
     DrawDevicePanel();
-    ExpectLines({{"62:05 / 66:40", 155},
-                 {"Title", 170},
-                 {"Album", 185},
-                 {"Artist", 200},
-                 {"Chill", 215}});
+    ExpectLines(
+        {{"62:05 / 66:40", 155}, {"Title", 170}, {"Album", 185}, {"Artist", 200}, {"Chill", 215}});
     EXPECT_EQ(HelperLine(), "Press L to show list.");
 }
 
@@ -205,11 +202,11 @@ TEST_F(DevicePanel, StationDisplayNames) {
         int32_t index;
         const char* name;
     };
-    const Case cases[] = {{0, "Folder A"},        {1, "Folder B"},      {2, "Head Radio"},
-                          {3, "Double Clef FM"},  {4, "Jah Radio"},     {5, "Rise FM"},
-                          {6, "Lips 106"},        {7, "Game Radio"},    {8, "MSX FM"},
-                          {9, "Head Radio 2"},    {10, "Flashback FM"}, {11, "Radio OFF"},
-                          {12, "Unknown"},        {-1, "Unknown"}};
+    const Case cases[] = {{0, "Folder A"},       {1, "Folder B"},      {2, "Head Radio"},
+                          {3, "Double Clef FM"}, {4, "Jah Radio"},     {5, "Rise FM"},
+                          {6, "Lips 106"},       {7, "Game Radio"},    {8, "MSX FM"},
+                          {9, "Head Radio 2"},   {10, "Flashback FM"}, {11, "Radio OFF"},
+                          {12, "Unknown"},       {-1, "Unknown"}};
     for (const Case& c : cases) {
         Player.currentStation = c.index;
         EXPECT_STREQ(StationDisplayName(), c.name) << c.index;

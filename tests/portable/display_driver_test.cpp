@@ -14,9 +14,7 @@ namespace {
 
 using DisplayDriver = DisplayTest;
 
-bool PanelDrawn() {
-    return !CallsOf("HostDrawSprite").empty();
-}
+bool PanelDrawn() { return !CallsOf("HostDrawSprite").empty(); }
 
 bool ListDrawn() {
     for (const SimDisplayCall& call : CallsOf("HostPrintText"))
@@ -51,8 +49,8 @@ TEST_F(DisplayDriver, EaseSnapsWithinHalfAUnitOfTheTarget) {
         float after;
     };
     const Case cases[] = {
-        {-0.54f, false, 0.0f},               // lands at -0.4968: snaps
-        {-0.56f, false, -0.56f + 0.0448f},   // lands at -0.5152: does not
+        {-0.54f, false, 0.0f},              // lands at -0.4968: snaps
+        {-0.56f, false, -0.56f + 0.0448f},  // lands at -0.5152: does not
         {-249.46f, true, -250.0f},
         {-400.0f, false, -368.0f},
     };
@@ -219,8 +217,8 @@ TEST_F(DisplayDriver, TextureLoadsFromTheGameFolderAndIsReleasedOnce) {
     device.height = 1;
     device.rgba = {1, 2, 3, 255, 4, 5, 6, 255};
     game.MakeDir("models");
-    ASSERT_TRUE(SimWriteTextureDictionary((game.path() / "models" / "jukelo_iii.txd").string().c_str(),
-                                          {device}));
+    ASSERT_TRUE(SimWriteTextureDictionary(
+        (game.path() / "models" / "jukelo_iii.txd").string().c_str(), {device}));
     LoadDeviceTexture();
     const auto loads = CallsOf("HostLoadTextureDictionary");
     ASSERT_EQ(loads.size(), 1u);

@@ -37,16 +37,16 @@ TEST_F(FittedText, BoxOfTheWorkedExampleAndTheCallOrder) {
     DrawLine("Hello", 0);
 
     const std::vector<std::string> expected = {
-        "HostAsciiToWide",   "HostGetTextWidth",  "HostDrawRect",  "HostSetTextColour",
-        "HostTextAlignLeft", "HostAsciiToWide",   "HostPrintText",
+        "HostAsciiToWide",   "HostGetTextWidth", "HostDrawRect",  "HostSetTextColour",
+        "HostTextAlignLeft", "HostAsciiToWide",  "HostPrintText",
     };
     EXPECT_EQ(Roles(), expected);
     const auto rects = CallsOf("HostDrawRect");
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_FLOAT_EQ(rects[0].numbers[0], 98.0f);        // left
-    EXPECT_FLOAT_EQ(rects[0].numbers[1], 62.857143f);   // bottom
-    EXPECT_FLOAT_EQ(rects[0].numbers[2], 162.0f);       // right
-    EXPECT_FLOAT_EQ(rects[0].numbers[3], 47.857143f);   // top
+    EXPECT_FLOAT_EQ(rects[0].numbers[0], 98.0f);       // left
+    EXPECT_FLOAT_EQ(rects[0].numbers[1], 62.857143f);  // bottom
+    EXPECT_FLOAT_EQ(rects[0].numbers[2], 162.0f);      // right
+    EXPECT_FLOAT_EQ(rects[0].numbers[3], 47.857143f);  // top
     EXPECT_EQ(rects[0].colours[0], Box);
     EXPECT_EQ(CallsOf("HostSetTextColour")[0].colours[0], Ink);
     EXPECT_EQ(CallsOf("HostGetTextWidth")[0].numbers[0], 1.0f);  // second argument 1
@@ -58,8 +58,7 @@ TEST_F(FittedText, BoxOfTheWorkedExampleAndTheCallOrder) {
 
 TEST_F(FittedText, RightAlignedWithExtraMarginsAndAFixedBoxHeight) {
     SimSetFixedTextWidth(60.0f);
-    DrawFittedText(100.0f, 50.0f, "Hello", Box, Ink, 2.0f, 2.0f, 10.0f, 0, true, 3.0f, 7.0f,
-                   5.0f);
+    DrawFittedText(100.0f, 50.0f, "Hello", Box, Ink, 2.0f, 2.0f, 10.0f, 0, true, 3.0f, 7.0f, 5.0f);
     const auto rects = CallsOf("HostDrawRect");
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_FLOAT_EQ(rects[0].numbers[0], 35.0f);   // 100 - 2 - 3 - 60
@@ -89,8 +88,8 @@ struct ScrollCase {
 
 TEST_F(FittedText, ScrollWindowOfTheWorkedExample) {
     const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters, 20 shown
-    const ScrollCase cases[] = {{0, 0},   {67, 0},  {68, 1},   {76, 2},   {100, 5}, {167, 5},
-                                {168, 4}, {176, 3}, {199, 1},  {200, 0},  {268, 1}};
+    const ScrollCase cases[] = {{0, 0},   {67, 0},  {68, 1},  {76, 2},  {100, 5}, {167, 5},
+                                {168, 4}, {176, 3}, {199, 1}, {200, 0}, {268, 1}};
     for (int32_t speed : {8, 0, -5}) {
         Settings.TEXT_SCROLL_SPEED = speed;
         for (const ScrollCase& c : cases) {

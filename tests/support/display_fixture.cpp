@@ -66,8 +66,8 @@ std::vector<DrawnLine> DrawnLines() {
         } else if (call.role == "HostTextAlignRight") {
             state.alignRight = true;
         } else if (call.role == "HostDrawRect") {
-            state.box = HostRect{call.numbers[0], call.numbers[1], call.numbers[2],
-                                 call.numbers[3]};
+            state.box =
+                HostRect{call.numbers[0], call.numbers[1], call.numbers[2], call.numbers[3]};
             state.boxColour = call.colours[0];
         } else if (call.role == "HostPrintText") {
             DrawnLine line = state;
@@ -133,6 +133,4 @@ void DisplayTest::SetStreamPosition(int32_t currentMs, int32_t totalMs) {
     Player.streamApi.AIL_stream_ms_position = ReportPosition;
 }
 
-void DisplayTest::ShowDevice() {
-    Player.slideOffset = 0.0f;
-}
+void DisplayTest::ShowDevice() { Player.slideOffset = 0.0f; }

@@ -39,13 +39,9 @@ FT_Face Face() {
     return font.face;
 }
 
-float EmWidth(const SimTextState& state) {
-    return SimFontEmWidthAtScaleOne * state.scaleX;
-}
+float EmWidth(const SimTextState& state) { return SimFontEmWidthAtScaleOne * state.scaleX; }
 
-float EmHeight(const SimTextState& state) {
-    return SimFontEmHeightAtScaleOne * state.scaleY;
-}
+float EmHeight(const SimTextState& state) { return SimFontEmHeightAtScaleOne * state.scaleY; }
 
 // Sets the face to the em of the text scale; false when the text is too small
 // to be drawn at all (or the scale is negative or not a number).
@@ -123,8 +119,10 @@ void SimFontPrint(float x, float y, const uint16_t* text, const SimTextState& st
     if (face == nullptr || !SizeFace(face, state)) return;
     const float width = SimFontTextWidth(text, state);
     float left = x;
-    if (state.centre) left = x - width / 2.0f;
-    else if (state.alignRight) left = x - width;
+    if (state.centre)
+        left = x - width / 2.0f;
+    else if (state.alignRight)
+        left = x - width;
     const float baseline = y + SimFontBaselineInEms * EmHeight(state);
 
     RGBA colour = state.colour;
@@ -136,8 +134,8 @@ void SimFontPrint(float x, float y, const uint16_t* text, const SimTextState& st
     }
     if (state.shadowOffset != 0) {
         RGBA shadow = state.shadowColour;
-        shadow.alpha = uint8_t((uint32_t(Faded(shadow.alpha, state.fade)) * state.colour.alpha +
-                                127) / 255);
+        shadow.alpha =
+            uint8_t((uint32_t(Faded(shadow.alpha, state.fade)) * state.colour.alpha + 127) / 255);
         const float offset = float(state.shadowOffset);
         DrawRun(face, text, left + offset, baseline + offset, shadow, state);
     }

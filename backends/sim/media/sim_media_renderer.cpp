@@ -36,13 +36,9 @@ RGBA Pixel(int32_t x, int32_t y) {
     return RGBA{p[0], p[1], p[2], p[3]};
 }
 
-int32_t Width() {
-    return Framebuffer().width;
-}
+int32_t Width() { return Framebuffer().width; }
 
-int32_t Height() {
-    return Framebuffer().height;
-}
+int32_t Height() { return Framebuffer().height; }
 
 bool WritePng(const char* path) {
     const SimFramebuffer& frame = Framebuffer();
@@ -58,8 +54,8 @@ bool WritePng(const char* path) {
 }
 
 constexpr SimRendererFunctions MediaRenderer = {
-    BeginFrame, SimFillRect, SimDrawSpriteOver, SimFontTextWidth, SimFontPrint,
-    Pixel,      Width,       Height,            WritePng,
+    BeginFrame, SimFillRect, SimDrawSpriteOver, SimFontTextWidth, SimFontPrint, Pixel,
+    Width,      Height,      WritePng,
 };
 
 struct Registration {

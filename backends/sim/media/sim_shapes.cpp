@@ -36,9 +36,7 @@ PixelSpan Cover(const HostRect& rect) {
     return span;
 }
 
-uint8_t Multiply(uint8_t a, uint8_t b) {
-    return uint8_t((uint32_t(a) * b + 127) / 255);
-}
+uint8_t Multiply(uint8_t a, uint8_t b) { return uint8_t((uint32_t(a) * b + 127) / 255); }
 
 RGBA Texel(const SimTexture& texture, int32_t x, int32_t y) {
     x = std::clamp(x, 0, int32_t(texture.width) - 1);
