@@ -1,4 +1,5 @@
 #include "backends/sim/sim_host.h"
+#include "backends/sim/sim_sound.h"
 #include "core/kit.h"
 
 void SimStartGraphics() {
@@ -8,7 +9,9 @@ void SimStartGraphics() {
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;
     RaiseEvent(FrameProcessEvent);
+    SimRunMusicService();
     RaiseEvent(FrameDrawEvent);
+    SimSoundEndFrame();
 }
 
 void SimRunFrames(int count, uint32_t elapsedMs) {

@@ -1,26 +1,44 @@
 #include "backends/sim/sim_sound.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "backends/sim/sim_audio_sink.h"
+#include "backends/sim/sim_audio_source.h"
 #include "core/stream_api.h"
 
 namespace {
 
+inline constexpr int32_t StatusPlaying = 4;
+inline constexpr int32_t StatusStopped = 8;
+inline constexpr int32_t MaxVolume = 127;
+
 struct SimStream {
     std::string path;
-    int32_t lengthMs = 0;
+    SimAudioSource source;
     int32_t positionMs = 0;
-    int32_t volume = 127;
+    int32_t volume = MaxVolume;
     bool started = false;
     bool paused = false;
     bool done = false;
     uint32_t lastTick = 0;
 };
 
+// One output timeline. `pending` holds the frames of the ticks after
+// `windowStart` up to now; it is filled only when a stream plays into it and
+// the sink takes audio.
+struct SimMixer {
+    SimAudioSink sink;
+    uint32_t windowStart = 0;
+    std::vector<float> pending;
+    std::vector<float> scratch;
+};
+
 struct SimSoundLibrary {
     std::map<std::string, int32_t> catalog;
     std::map<SimStream*, std::unique_ptr<SimStream>> open;
+    SimMixer mixer;
 };
 
 SimSoundLibrary& Library() {
@@ -33,19 +51,86 @@ SimStream* Find(StreamHandle handle) {
     return Library().open.count(stream) ? stream : nullptr;
 }
 
-// Brings a playing stream's position up to the host's clock.
-void Advance(SimStream& stream) {
-    const uint32_t now = Sim().tickCount;
-    if (stream.started && !stream.paused && !stream.done) {
-        const int64_t position = int64_t(stream.positionMs) + (now - stream.lastTick);
-        if (position >= stream.lengthMs) {
-            stream.positionMs = stream.lengthMs;
-            stream.done = true;
-        } else {
-            stream.positionMs = int32_t(position);
+int64_t SourceFrameAt(const SimAudioSource& source, int64_t ms) {
+    return ms * source.sampleRate / 1000;
+}
+
+// Mixes the stream's audio from `fromMs` to `toMs` of its file into the
+// pending window, starting `offsetMs` after the window's start.
+void MixInto(SimStream& stream, int64_t fromMs, int64_t toMs, int64_t offsetMs) {
+    SimMixer& mixer = Library().mixer;
+    const SimAudioSource& source = stream.source;
+    if (mixer.sink.write == nullptr || source.read == nullptr || source.channels <= 0 ||
+        source.sampleRate <= 0 || toMs <= fromMs)
+        return;
+    const size_t windowFrames = size_t(Sim().tickCount - mixer.windowStart) * SimOutputFramesPerMs;
+    if (mixer.pending.size() < windowFrames * SimOutputChannels)
+        mixer.pending.resize(windowFrames * SimOutputChannels, 0.0f);
+
+    const int64_t sourceFirst = SourceFrameAt(source, fromMs);
+    const int64_t sourceCount = SourceFrameAt(source, toMs) - sourceFirst;
+    mixer.scratch.assign(size_t(sourceCount) * size_t(source.channels), 0.0f);
+    const size_t read =
+        source.read(source.state, sourceFirst, mixer.scratch.data(), size_t(sourceCount));
+
+    const float gain = float(stream.volume) / float(MaxVolume);
+    const int64_t outFirst = offsetMs * SimOutputFramesPerMs;
+    const int64_t outCount = (toMs - fromMs) * SimOutputFramesPerMs;
+    for (int64_t j = 0; j < outCount; ++j) {
+        // Nearest earlier source frame; the identity when the rates agree.
+        const int64_t s = j * source.sampleRate / SimOutputRate;
+        if (s >= int64_t(read)) break;
+        const size_t out = size_t(outFirst + j) * SimOutputChannels;
+        if (out + SimOutputChannels > mixer.pending.size()) break;
+        for (int c = 0; c < SimOutputChannels; ++c) {
+            const int channel = std::min(c, source.channels - 1);
+            mixer.pending[out + size_t(c)] +=
+                gain * mixer.scratch[size_t(s) * size_t(source.channels) + size_t(channel)];
         }
     }
+}
+
+// Brings a stream up to the host's clock. A started, unpaused stream plays
+// the time that passed since it was last touched; what fell before the
+// current frame's window was never fed and is not heard.
+void Advance(SimStream& stream) {
+    const uint32_t now = Sim().tickCount;
+    const uint32_t elapsed = now - stream.lastTick;
     stream.lastTick = now;
+    if (!stream.started || stream.paused || stream.done || elapsed == 0) return;
+    const int64_t from = stream.positionMs;
+    int64_t to = from + elapsed;
+    if (to >= stream.source.lengthMs) {
+        to = stream.source.lengthMs;
+        stream.done = true;
+    }
+    stream.positionMs = int32_t(to);
+
+    const int64_t window = int64_t(uint32_t(now - Library().mixer.windowStart));
+    int64_t offset = window - int64_t(elapsed);
+    int64_t heardFrom = from;
+    if (offset < 0) {
+        heardFrom -= offset;
+        offset = 0;
+    }
+    MixInto(stream, heardFrom, to, offset);
+}
+
+void Deliver() {
+    SimMixer& mixer = Library().mixer;
+    const size_t frames = size_t(Sim().tickCount - mixer.windowStart) * SimOutputFramesPerMs;
+    if (mixer.sink.write != nullptr && frames > 0) {
+        if (mixer.pending.empty())
+            mixer.sink.write(mixer.sink.state, nullptr, frames);
+        else
+            mixer.sink.write(mixer.sink.state, mixer.pending.data(), frames);
+    }
+    mixer.pending.clear();
+    mixer.windowStart = Sim().tickCount;
+}
+
+void CloseSource(SimStream& stream) {
+    if (stream.source.close != nullptr) stream.source.close(stream.source.state);
 }
 
 struct SimDriverObject {
@@ -59,8 +144,21 @@ DriverHandle SimSoundDriver() {
 }
 
 void SimSoundLibraryReset() {
-    Library().open.clear();
-    Library().catalog.clear();
+    SimSoundLibrary& library = Library();
+    for (auto& entry : library.open) CloseSource(*entry.second);
+    library.open.clear();
+    library.catalog.clear();
+    library.mixer = SimMixer{};
+    library.mixer.windowStart = Sim().tickCount;
+}
+
+void SimSoundEndFrame() {
+    Deliver();
+}
+
+void SimSetAudioSink(const SimAudioSink& sink) {
+    Deliver();
+    Library().mixer.sink = sink;
 }
 
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
@@ -77,7 +175,7 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     if (found == Library().catalog.end()) return nullptr;
     auto stream = std::make_unique<SimStream>();
     stream->path = path;
-    stream->lengthMs = found->second;
+    stream->source = SimCatalogSource(found->second);
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));
@@ -85,14 +183,18 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
 }
 
 void JK_STDCALL SimAilCloseStream(StreamHandle handle) {
-    if (SimStream* stream = Find(handle)) Library().open.erase(stream);
+    SimStream* stream = Find(handle);
+    if (stream == nullptr) return;
+    Advance(*stream);  // what played up to now was heard
+    CloseSource(*stream);
+    Library().open.erase(stream);
 }
 
 void JK_STDCALL SimAilStreamMsPosition(StreamHandle handle, int32_t* totalMs, int32_t* currentMs) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (totalMs != nullptr) *totalMs = stream->lengthMs;
+    if (totalMs != nullptr) *totalMs = stream->source.lengthMs;
     if (currentMs != nullptr) *currentMs = stream->positionMs;
 }
 
@@ -100,9 +202,7 @@ void JK_STDCALL SimAilSetStreamMsPosition(StreamHandle handle, int32_t positionM
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (positionMs < 0) positionMs = 0;
-    if (positionMs > stream->lengthMs) positionMs = stream->lengthMs;
-    stream->positionMs = positionMs;
+    stream->positionMs = std::clamp(positionMs, 0, stream->source.lengthMs);
     stream->done = false;
 }
 
@@ -113,11 +213,12 @@ void JK_STDCALL SimAilPauseStream(StreamHandle handle, int32_t onOff) {
     stream->paused = onOff != 0;
 }
 
+// Starting plays the file from its beginning, also after it has ended.
 void JK_STDCALL SimAilStartStream(StreamHandle handle) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (stream->done) stream->positionMs = 0;
+    stream->positionMs = 0;
     stream->started = true;
     stream->paused = false;
     stream->done = false;
@@ -126,14 +227,16 @@ void JK_STDCALL SimAilStartStream(StreamHandle handle) {
 void JK_STDCALL SimAilSetStreamVolume(StreamHandle handle, int32_t volume) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
-    stream->volume = volume < 0 ? 0 : (volume > 127 ? 127 : volume);
+    Advance(*stream);  // what already played keeps its old volume
+    stream->volume = std::clamp(volume, 0, MaxVolume);
 }
 
 int32_t JK_STDCALL SimAilStreamStatus(StreamHandle handle) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return 0;
     Advance(*stream);
-    return stream->done ? StreamStatusDone : (stream->started && !stream->paused ? 4 : 8);
+    if (stream->done) return StreamStatusDone;
+    return stream->started && !stream->paused ? StatusPlaying : StatusStopped;
 }
 
 void JK_STDCALL SimAilServiceStream(StreamHandle handle, int32_t) {

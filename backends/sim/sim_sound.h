@@ -1,9 +1,12 @@
 #pragma once
 
 // The simulated host's sound library: the nine stream functions exported as
-// mss32.dll, over an in-memory model of streams that advance with the host's
-// clock. Which files can be streamed comes from the catalog (in-memory files
-// that tests declare) and, where linked in, a real decoder.
+// mss32.dll. A started, unpaused stream advances with the host's clock; the
+// audio of the time that passed is mixed into the output timeline whenever
+// the stream is touched (serviced, asked, moved) and handed to the audio sink
+// at the end of each frame. Which files can be streamed comes from the catalog
+// (in-memory files that tests declare, playing a synthesized signal) and,
+// where linked in, a real decoder.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +18,16 @@
 
 std::vector<SimExport> SimSoundLibraryExports();
 DriverHandle SimSoundDriver();
+// Closes every stream, empties the catalog and goes back to the null sink.
 void SimSoundLibraryReset();
+// The end of a host frame: the frame's mixed output goes to the sink.
+void SimSoundEndFrame();
 
 // Declares a streamable file of the given length at a path of the plug-in's
 // form (relative paths are taken from the game folder).
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
 
+// Streams open in the library, the host's own included.
 int SimOpenStreamCount();
 
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t memory);
