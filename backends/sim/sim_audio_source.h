@@ -17,8 +17,10 @@ struct SimAudioSource {
     void* state = nullptr;
 };
 
-// The deterministic signal of a catalog file: mono at the output rate, every
-// frame a different value in [-0.5, 0.5), so a recording shows exactly which
-// part of the file played.
-float SimCatalogSample(int64_t frame);
-SimAudioSource SimCatalogSource(int32_t lengthMs);
+// The deterministic signal of a catalog file: mono at the output rate, a
+// value in [-0.5, 0.5) for every frame that depends on the file's path and the
+// frame number, so a recording shows exactly which part of which file played.
+uint64_t SimCatalogSeed(const char* path);
+float SimCatalogSample(uint64_t seed, int64_t frame);
+// The source keeps its seed in `state`, owned by the source.
+SimAudioSource SimCatalogSource(const char* path, int32_t lengthMs);

@@ -165,6 +165,10 @@ void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
     Library().catalog[path] = lengthMs;
 }
 
+void SimCatalogRemoveStream(const std::string& path) {
+    Library().catalog.erase(path);
+}
+
 int SimOpenStreamCount() {
     return int(Library().open.size());
 }
@@ -175,7 +179,7 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     if (found == Library().catalog.end()) return nullptr;
     auto stream = std::make_unique<SimStream>();
     stream->path = path;
-    stream->source = SimCatalogSource(found->second);
+    stream->source = SimCatalogSource(path, found->second);
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));

@@ -26,6 +26,8 @@ void SimSoundEndFrame();
 // Declares a streamable file of the given length at a path of the plug-in's
 // form (relative paths are taken from the game folder).
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
+// Takes a file away again, as if it had been deleted; open streams play on.
+void SimCatalogRemoveStream(const std::string& path);
 
 // Streams open in the library, the host's own included.
 int SimOpenStreamCount();
