@@ -1,14 +1,22 @@
 #include "backends/sim/sim_sound.h"
 
+#include <cctype>
+#include <cstdint>
 #include <map>
 #include <memory>
 
+#include "backends/sim/sim_decoder.h"
 #include "core/stream_api.h"
 
 namespace {
 
+constinit const SimDecoder* activeDecoder = nullptr;
+
 struct SimStream {
     std::string path;
+    // Where the file was decoded rather than taken from the catalog.
+    SimDecoderFile* decoded = nullptr;
+    SimDecodedFormat format = {};
     int32_t lengthMs = 0;
     int32_t positionMs = 0;
     int32_t volume = 127;
@@ -18,9 +26,21 @@ struct SimStream {
     uint32_t lastTick = 0;
 };
 
+void CloseDecoded(SimStream& stream) {
+    if (stream.decoded != nullptr && activeDecoder != nullptr) activeDecoder->close(stream.decoded);
+    stream.decoded = nullptr;
+}
+
+struct SimStreamCloser {
+    void operator()(SimStream* stream) const {
+        CloseDecoded(*stream);
+        delete stream;
+    }
+};
+
 struct SimSoundLibrary {
-    std::map<std::string, int32_t> catalog;
-    std::map<SimStream*, std::unique_ptr<SimStream>> open;
+    std::map<std::string, int32_t> catalog;  // by CatalogKey
+    std::map<SimStream*, std::unique_ptr<SimStream, SimStreamCloser>> open;
 };
 
 SimSoundLibrary& Library() {
@@ -48,6 +68,30 @@ void Advance(SimStream& stream) {
     stream.lastTick = now;
 }
 
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+    return path.size() >= 2 && path[1] == ':';  // a drive letter
+}
+
+// A path of the plug-in's form as a path from the top: a relative path is
+// taken from the host's game folder, as the host's working folder is.
+std::string FromGameFolder(const std::string& path) {
+    return IsAbsolute(path) ? path : Sim().gameDir + path;
+}
+
+// The catalog finds a file however its path is spelled, as Windows would:
+// either separator, any letter case.
+std::string CatalogKey(const std::string& path) {
+    std::string key = FromGameFolder(path);
+    for (char& c : key) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+int32_t MillisecondsOf(const SimDecodedFormat& format) {
+    const int64_t ms = format.frames * 1000 / format.sampleRate;
+    return ms > INT32_MAX ? INT32_MAX : int32_t(ms);
+}
+
 struct SimDriverObject {
     int unused;
 } driverObject;
@@ -64,20 +108,48 @@ void SimSoundLibraryReset() {
 }
 
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
-    Library().catalog[path] = lengthMs;
+    Library().catalog[CatalogKey(path)] = lengthMs;
+}
+
+const SimDecoder* SimSetDecoder(const SimDecoder* decoder) {
+    const SimDecoder* before = activeDecoder;
+    // Streams opened by the decoder being replaced are given back to it first.
+    for (auto& [handle, stream] : Library().open) CloseDecoded(*stream);
+    activeDecoder = decoder;
+    return before;
+}
+
+const SimDecoder* SimActiveDecoder() {
+    return activeDecoder;
+}
+
+bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedFormat* format) {
+    SimStream* stream = Find(handle);
+    if (stream == nullptr || stream->decoded == nullptr) return false;
+    if (file != nullptr) *file = stream->decoded;
+    if (format != nullptr) *format = stream->format;
+    return true;
 }
 
 int SimOpenStreamCount() {
     return int(Library().open.size());
 }
 
+// In-memory test streams come first; any other file is opened for real when a
+// decoder is registered. A file neither knows cannot be streamed (0).
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t) {
     if (driver == nullptr || path == nullptr) return nullptr;
-    auto found = Library().catalog.find(path);
-    if (found == Library().catalog.end()) return nullptr;
-    auto stream = std::make_unique<SimStream>();
+    std::unique_ptr<SimStream, SimStreamCloser> stream(new SimStream);
+    auto found = Library().catalog.find(CatalogKey(path));
+    if (found != Library().catalog.end()) {
+        stream->lengthMs = found->second;
+    } else {
+        if (activeDecoder == nullptr) return nullptr;
+        stream->decoded = activeDecoder->open(FromGameFolder(path).c_str(), &stream->format);
+        if (stream->decoded == nullptr) return nullptr;
+        stream->lengthMs = MillisecondsOf(stream->format);
+    }
     stream->path = path;
-    stream->lengthMs = found->second;
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_decoder.h"
 #include "backends/sim/sim_host.h"
 #include "core/calling_convention.h"
 #include "core/host_types.h"
@@ -18,10 +19,15 @@ DriverHandle SimSoundDriver();
 void SimSoundLibraryReset();
 
 // Declares a streamable file of the given length at a path of the plug-in's
-// form (relative paths are taken from the game folder).
+// form (relative paths are taken from the game folder). Catalog paths are
+// matched as Windows matches paths: either separator, any letter case.
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
 
 int SimOpenStreamCount();
+
+// The decoded file behind an open stream, for the sound output; false for a
+// catalog stream or an unknown handle.
+bool SimStreamSource(StreamHandle stream, SimDecoderFile** file, SimDecodedFormat* format);
 
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t memory);
 void JK_STDCALL SimAilCloseStream(StreamHandle stream);
