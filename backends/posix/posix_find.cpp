@@ -66,12 +66,12 @@ bool NtfsOrder(const PlatformFindData& a, const PlatformFindData& b) {
     }
 }
 
-bool IsDirectory(const std::string& folder, const dirent& entry) {
+// A link counts as what it points at, as a Windows junction would.
+bool IsDirectory(DIR* dir, const dirent& entry) {
     if (entry.d_type == DT_DIR) return true;
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
     struct stat info;
-    const std::string full = folder + "/" + entry.d_name;
-    return ::stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::fstatat(::dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
 uint32_t AttributesOf(bool directory, const char* name) {
@@ -86,25 +86,27 @@ uint32_t AttributesOf(bool directory, const char* name) {
 
 FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
     if (pattern == nullptr || data == nullptr) return nullptr;
-    size_t split = std::string::npos;  // position of the last separator
-    for (size_t i = 0; pattern[i] != '\0'; ++i)
-        if (pattern[i] == '\\' || pattern[i] == '/') split = i;
-    const std::string whole = pattern;
-    const std::string namePattern = split == std::string::npos ? whole : whole.substr(split + 1);
-    if (namePattern.empty()) return nullptr;
-    const std::string hostFolder =
-        split == std::string::npos ? "." : (split == 0 ? "/" : whole.substr(0, split));
+    // The folder is everything before the last separator, the name pattern
+    // everything after it.
+    const char* namePattern = pattern;
+    for (const char* p = pattern; *p != '\0'; ++p)
+        if (*p == '\\' || *p == '/') namePattern = p + 1;
+    if (*namePattern == '\0') return nullptr;
+    std::string hostFolder;
+    if (namePattern == pattern) hostFolder.assign(".");
+    else if (namePattern == pattern + 1) hostFolder.assign("/");
+    else hostFolder.assign(pattern, size_t(namePattern - 1 - pattern));
     std::string folder = ResolveHostPath(hostFolder.c_str());
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.assign(".");
 
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return nullptr;
     auto* find = new PlatformFindObject;
     while (dirent* entry = ::readdir(dir)) {
         if (std::strlen(entry->d_name) >= sizeof data->name) continue;
-        if (!WildcardMatch(namePattern.c_str(), entry->d_name)) continue;
+        if (!WildcardMatch(namePattern, entry->d_name)) continue;
         PlatformFindData found = {};
-        found.attributes = AttributesOf(IsDirectory(folder, *entry), entry->d_name);
+        found.attributes = AttributesOf(IsDirectory(dir, *entry), entry->d_name);
         std::strcpy(found.name, entry->d_name);
         find->entries.push_back(found);
     }
