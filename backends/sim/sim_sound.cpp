@@ -1,14 +1,18 @@
 #include "backends/sim/sim_sound.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
 #include "backends/sim/sim_audio_sink.h"
 #include "backends/sim/sim_audio_source.h"
+#include "backends/sim/sim_decoder.h"
 #include "core/stream_api.h"
 
 namespace {
+
+constinit const SimDecoder* activeDecoder = nullptr;
 
 inline constexpr int32_t StatusPlaying = 4;
 inline constexpr int32_t StatusStopped = 8;
@@ -36,7 +40,7 @@ struct SimMixer {
 };
 
 struct SimSoundLibrary {
-    std::map<std::string, int32_t> catalog;
+    std::map<std::string, int32_t> catalog;  // by CatalogKey
     std::map<SimStream*, std::unique_ptr<SimStream>> open;
     SimMixer mixer;
 };
@@ -49,6 +53,56 @@ SimSoundLibrary& Library() {
 SimStream* Find(StreamHandle handle) {
     auto* stream = reinterpret_cast<SimStream*>(handle);
     return Library().open.count(stream) ? stream : nullptr;
+}
+
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+    return path.size() >= 2 && path[1] == ':';  // a drive letter
+}
+
+// A path of the plug-in's form as a path from the top: a relative path is
+// taken from the host's game folder, as the host's working folder is.
+std::string FromGameFolder(const std::string& path) {
+    return IsAbsolute(path) ? path : Sim().gameDir + path;
+}
+
+// The catalog finds a file however its path is spelled, as Windows would:
+// either separator, any letter case.
+std::string CatalogKey(const std::string& path) {
+    std::string key = FromGameFolder(path);
+    for (char& c : key) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+int32_t MillisecondsOf(const SimDecodedFormat& format) {
+    const int64_t ms = format.frames * 1000 / format.sampleRate;
+    return ms > INT32_MAX ? INT32_MAX : int32_t(ms);
+}
+
+// A file of the registered decoder as a stream's source.
+size_t ReadDecoded(void* state, int64_t first, float* out, size_t count) {
+    if (activeDecoder == nullptr) return 0;
+    const int64_t read =
+        activeDecoder->read(static_cast<SimDecoderFile*>(state), first, out, int64_t(count));
+    return read > 0 ? size_t(read) : 0;
+}
+
+void CloseDecoded(void* state) {
+    if (activeDecoder != nullptr) activeDecoder->close(static_cast<SimDecoderFile*>(state));
+}
+
+bool OpenDecoded(const std::string& path, SimAudioSource* source) {
+    if (activeDecoder == nullptr) return false;
+    SimDecodedFormat format = {};
+    SimDecoderFile* file = activeDecoder->open(FromGameFolder(path).c_str(), &format);
+    if (file == nullptr) return false;
+    source->lengthMs = MillisecondsOf(format);
+    source->sampleRate = format.sampleRate;
+    source->channels = format.channels;
+    source->read = ReadDecoded;
+    source->close = CloseDecoded;
+    source->state = file;
+    return true;
 }
 
 int64_t SourceFrameAt(const SimAudioSource& source, int64_t ms) {
@@ -131,6 +185,9 @@ void Deliver() {
 
 void CloseSource(SimStream& stream) {
     if (stream.source.close != nullptr) stream.source.close(stream.source.state);
+    stream.source.read = nullptr;
+    stream.source.close = nullptr;
+    stream.source.state = nullptr;
 }
 
 struct SimDriverObject {
@@ -162,24 +219,47 @@ void SimSetAudioSink(const SimAudioSink& sink) {
 }
 
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
-    Library().catalog[path] = lengthMs;
+    Library().catalog[CatalogKey(path)] = lengthMs;
 }
 
 void SimCatalogRemoveStream(const std::string& path) {
-    Library().catalog.erase(path);
+    Library().catalog.erase(CatalogKey(path));
+}
+
+float SimCatalogSampleAt(const std::string& path, int64_t frame) {
+    return SimCatalogSample(SimCatalogSeed(CatalogKey(path).c_str()), frame);
+}
+
+const SimDecoder* SimSetDecoder(const SimDecoder* decoder) {
+    const SimDecoder* before = activeDecoder;
+    // Streams opened by the decoder being replaced are given back to it first;
+    // they play on in silence.
+    for (auto& entry : Library().open)
+        if (entry.second->source.read == ReadDecoded) CloseSource(*entry.second);
+    activeDecoder = decoder;
+    return before;
+}
+
+const SimDecoder* SimActiveDecoder() {
+    return activeDecoder;
 }
 
 int SimOpenStreamCount() {
     return int(Library().open.size());
 }
 
+// In-memory test streams come first; any other file is opened for real when a
+// decoder is registered. A file neither knows cannot be streamed (0).
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t) {
     if (driver == nullptr || path == nullptr) return nullptr;
-    auto found = Library().catalog.find(path);
-    if (found == Library().catalog.end()) return nullptr;
     auto stream = std::make_unique<SimStream>();
+    const std::string key = CatalogKey(path);
+    auto found = Library().catalog.find(key);
+    if (found != Library().catalog.end())
+        stream->source = SimCatalogSource(key.c_str(), found->second);
+    else if (!OpenDecoded(path, &stream->source))
+        return nullptr;
     stream->path = path;
-    stream->source = SimCatalogSource(path, found->second);
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_decoder.h"
 #include "backends/sim/sim_host.h"
 #include "core/calling_convention.h"
 #include "core/host_types.h"
@@ -24,13 +25,17 @@ void SimSoundLibraryReset();
 void SimSoundEndFrame();
 
 // Declares a streamable file of the given length at a path of the plug-in's
-// form (relative paths are taken from the game folder).
+// form (relative paths are taken from the game folder). Catalog paths are
+// matched as Windows matches paths: either separator, any letter case.
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
 // Takes a file away again, as if it had been deleted; open streams play on.
 void SimCatalogRemoveStream(const std::string& path);
 
 // Streams open in the library, the host's own included.
 int SimOpenStreamCount();
+
+// Frame `frame` of the signal a catalog file plays (mono, at the output rate).
+float SimCatalogSampleAt(const std::string& path, int64_t frame);
 
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t memory);
 void JK_STDCALL SimAilCloseStream(StreamHandle stream);
