@@ -248,6 +248,11 @@ int SimOpenStreamCount() {
     return int(Library().open.size());
 }
 
+int32_t SimStreamVolume(StreamHandle handle) {
+    const SimStream* stream = Find(handle);
+    return stream ? stream->volume : -1;
+}
+
 // In-memory test streams come first; any other file is opened for real when a
 // decoder is registered. A file neither knows cannot be streamed (0).
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t) {

@@ -33,6 +33,8 @@ void SimCatalogRemoveStream(const std::string& path);
 
 // Streams open in the library, the host's own included.
 int SimOpenStreamCount();
+// The volume set on an open stream; -1 for an unknown handle.
+int32_t SimStreamVolume(StreamHandle stream);
 
 // Frame `frame` of the signal a catalog file plays (mono, at the output rate).
 float SimCatalogSampleAt(const std::string& path, int64_t frame);
