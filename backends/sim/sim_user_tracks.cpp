@@ -1,10 +1,18 @@
 #include "backends/sim/sim_user_tracks.h"
 
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "backends/sim/sim_host.h"
 #include "core/host_addresses.h"
+#include "library/track_record.h"
+
+// The plug-in's records take the place of the host's entries.
+static_assert(offsetof(SimHostTrackEntry, path) == offsetof(TrackRecord, path));
+static_assert(offsetof(SimHostTrackEntry, lengthMs) == offsetof(TrackRecord, lengthMs));
+static_assert(offsetof(SimHostTrackEntry, next) == offsetof(TrackRecord, next));
 
 SimUserTrackPlayer& SimUserTracks() {
     static SimUserTrackPlayer player;
@@ -66,4 +74,18 @@ void SimHostStartsGame() {
 
 void SimHostLeavesGame() {
     SimCallSite(HostAddress(HostRole::TrackListFreeCall));
+}
+
+std::vector<std::string> SimHostReadUserTracks(int32_t limit) {
+    // The host knows only its own entry layout; it reads the fields it knows
+    // at their offsets, whoever built the entry.
+    std::vector<std::string> paths;
+    const auto* entry = reinterpret_cast<const unsigned char*>(Sim().userTrackList);
+    while (entry != nullptr && int32_t(paths.size()) < limit) {
+        char path[sizeof(SimHostTrackEntry::path) + 1] = {};
+        std::memcpy(path, entry + offsetof(SimHostTrackEntry, path), sizeof path - 1);
+        paths.push_back(path);
+        std::memcpy(&entry, entry + offsetof(SimHostTrackEntry, next), sizeof entry);
+    }
+    return paths;
 }

@@ -5,6 +5,8 @@
 // the plug-in may have redirected to its own functions.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // An entry of the host's own user-track list.
 struct SimHostTrackEntry {
@@ -34,3 +36,7 @@ void SimHostUserTracksReset();
 // site, leaving it the list-freeing one.
 void SimHostStartsGame();
 void SimHostLeavesGame();
+
+// The host's player reading its list in place: the paths of the entries from
+// the host's list variable along `next`, at most `limit` of them.
+std::vector<std::string> SimHostReadUserTracks(int32_t limit);

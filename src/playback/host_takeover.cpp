@@ -5,6 +5,7 @@
 #include "core/player_state.h"
 #include "library/track_list_release.h"
 #include "library/track_scan.h"
+#include "playback/station_selection.h"
 
 void InstallHostPatches() {
     PatchCall(HostAddress(HostRole::TrackListBuildCall), RebuildTrackLists);
@@ -23,12 +24,24 @@ void RebuildTrackLists() {
     for (int32_t i = 0; i < Player.folderCount; ++i) {
         FolderStation& station = Player.stations[i];
         // The host may rebuild while the lists are filled: the old records go
-        // first, so a station is never listed twice and nothing leaks.
+        // first, so a station is never listed twice and nothing leaks. Its
+        // saved track and position named old records and start over.
         ReleaseTrackList(station);
+        station.savedTrackIndex = 0;
+        station.savedPositionMs = 0;
         // A station the host has released has no folder left to scan.
         if (station.path == nullptr) continue;
         ScanStation(i);
     }
     HostUserTrackList() = Player.stations[0].firstTrack;
     HostUserTrackCount() = Player.stations[0].trackCount;
+
+    // The host now plays station 0 from its first track. A folder station that
+    // was current follows it there, so the device and the host agree on what
+    // plays and the track sequence counts in the right list.
+    if (CurrentFolderStation() != nullptr) {
+        StopStream();
+        Player.currentStation = 0;
+        Player.listCursor = 0;
+    }
 }

@@ -95,3 +95,15 @@ int32_t StreamLengthMs() {
     GetStreamPosition(&current, &total);
     return total;
 }
+
+void MakeStationFolders(const TempDir& game, const std::vector<StationFolder>& stations) {
+    for (const StationFolder& station : stations) {
+        game.MakeDir("mp3_stations/" + station.name);
+        for (size_t k = 0; k < station.lengths.size(); ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "t%02d.mp3", int(k));
+            const auto file = game.WriteFile("mp3_stations/" + station.name + "/" + name, "");
+            SimCatalogAddStream(file.string(), station.lengths[k]);
+        }
+    }
+}

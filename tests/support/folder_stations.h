@@ -37,3 +37,12 @@ void StepTo(int32_t index);
 // The open stream's position and length; 0 and 0 without one.
 int32_t StreamPositionMs();
 int32_t StreamLengthMs();
+
+// Real station folders under the game folder's mp3_stations, one empty .mp3
+// file per track (named t00.mp3, t01.mp3, ...), each declared as a catalog
+// stream of the given length, so start-up discovers and scans them.
+struct StationFolder {
+    std::string name;
+    std::vector<int32_t> lengths;
+};
+void MakeStationFolders(const TempDir& game, const std::vector<StationFolder>& stations);
