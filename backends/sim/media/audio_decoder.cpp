@@ -77,14 +77,13 @@ SimDecoderFile* OpenWithMpg123(const std::string& path, SimDecodedFormat* format
     SimDecoderFile* file = nullptr;
     if (mpg123_open(mpeg, path.c_str()) == MPG123_OK &&
         mpg123_getformat(mpeg, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
-        channels > 0) {
-        // Keep the stream's own rate and layout, as float samples.
-        mpg123_format_none(mpeg);
-        if (mpg123_format(mpeg, rate, channels, MPG123_ENC_FLOAT_32) == MPG123_OK) {
-            const off_t frames = mpg123_length(mpeg);
-            if (frames >= 0) file = NewFile(channels);
-            if (file != nullptr) *format = {int32_t(rate), channels, int64_t(frames)};
-        }
+        channels > 0 && encoding == MPG123_ENC_FLOAT_32) {
+        // Every output format stays allowed (samples are float by the flag):
+        // narrowing them makes libmpg123 report a damaged frame of another
+        // rate on the terminal, whatever the quiet flag says.
+        const off_t frames = mpg123_length(mpeg);
+        if (frames >= 0) file = NewFile(channels);
+        if (file != nullptr) *format = {int32_t(rate), channels, int64_t(frames)};
     }
     if (file == nullptr) {
         mpg123_close(mpeg);
@@ -105,11 +104,27 @@ SimDecoderFile* OpenFile(const char* path, SimDecodedFormat* format) {
 int64_t ReadMpeg(SimDecoderFile* file, int64_t offset, float* out, int64_t frames) {
     if (mpg123_seek(file->mpeg, off_t(offset), SEEK_SET) != off_t(offset)) return 0;
     const size_t frameBytes = sizeof(float) * size_t(file->channels);
-    size_t done = 0;
-    if (mpg123_read(file->mpeg, out, size_t(frames) * frameBytes, &done) != MPG123_OK &&
-        done == 0)
-        return 0;
-    return int64_t(done / frameBytes);
+    const size_t wanted = size_t(frames) * frameBytes;
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t filled = 0;
+    while (filled < wanted) {
+        size_t done = 0;
+        const int result = mpg123_read(file->mpeg, bytes + filled, wanted - filled, &done);
+        filled += done;
+        if (result == MPG123_NEW_FORMAT) {
+            // A damaged stream may claim another layout; samples of another
+            // layout would not fit the caller's frames, so decoding ends here.
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            if (mpg123_getformat(file->mpeg, &rate, &channels, &encoding) != MPG123_OK ||
+                channels != file->channels)
+                break;
+        } else if (result != MPG123_OK || done == 0) {
+            break;
+        }
+    }
+    return int64_t(filled / frameBytes);
 }
 
 int64_t ReadFrames(SimDecoderFile* file, int64_t offset, float* out, int64_t frames) {
