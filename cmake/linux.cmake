@@ -2,6 +2,7 @@
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -16,7 +17,7 @@ set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix)
 if(JK_SIM_MEDIA_SOURCES)
   add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
   target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
-  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE PkgConfig::MPG123)
   list(APPEND JK_SIM_HOST jukelo_sim_media)
 endif()
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "backends/posix/posix_text.h"
 #include "core/platform.h"
 
 namespace {
@@ -37,6 +38,10 @@ bool IsLowSurrogate(uint16_t unit) {
 }
 
 }  // namespace
+
+uint16_t Cp1252ToUnicode(uint8_t byte) {
+    return byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
+}
 
 void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
     if (out == nullptr || outSize <= 0) return;
