@@ -21,6 +21,7 @@ inline constexpr int32_t MaxVolume = 127;
 struct SimStream {
     std::string path;
     SimAudioSource source;
+    SimDecodedFormat decodedFormat = {};  // for a decoded file
     int32_t positionMs = 0;
     int32_t volume = MaxVolume;
     bool started = false;
@@ -91,9 +92,9 @@ void CloseDecoded(void* state) {
     if (activeDecoder != nullptr) activeDecoder->close(static_cast<SimDecoderFile*>(state));
 }
 
-bool OpenDecoded(const std::string& path, SimAudioSource* source) {
+bool OpenDecoded(const std::string& path, SimAudioSource* source, SimDecodedFormat* decoded) {
     if (activeDecoder == nullptr) return false;
-    SimDecodedFormat format = {};
+    SimDecodedFormat& format = *decoded;
     SimDecoderFile* file = activeDecoder->open(FromGameFolder(path).c_str(), &format);
     if (file == nullptr) return false;
     source->lengthMs = MillisecondsOf(format);
@@ -244,6 +245,14 @@ const SimDecoder* SimActiveDecoder() {
     return activeDecoder;
 }
 
+bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedFormat* format) {
+    const SimStream* stream = Find(handle);
+    if (stream == nullptr || stream->source.read != ReadDecoded) return false;
+    if (file != nullptr) *file = static_cast<SimDecoderFile*>(stream->source.state);
+    if (format != nullptr) *format = stream->decodedFormat;
+    return true;
+}
+
 int SimOpenStreamCount() {
     return int(Library().open.size());
 }
@@ -262,7 +271,7 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     auto found = Library().catalog.find(key);
     if (found != Library().catalog.end())
         stream->source = SimCatalogSource(key.c_str(), found->second);
-    else if (!OpenDecoded(path, &stream->source))
+    else if (!OpenDecoded(path, &stream->source, &stream->decodedFormat))
         return nullptr;
     stream->path = path;
     stream->lastTick = Sim().tickCount;

@@ -36,6 +36,10 @@ int SimOpenStreamCount();
 // The volume set on an open stream; -1 for an unknown handle.
 int32_t SimStreamVolume(StreamHandle stream);
 
+// The decoded file behind an open stream; false for a catalog stream or an
+// unknown handle.
+bool SimStreamSource(StreamHandle stream, SimDecoderFile** file, SimDecodedFormat* format);
+
 // Frame `frame` of the signal a catalog file plays (mono, at the output rate).
 float SimCatalogSampleAt(const std::string& path, int64_t frame);
 
