@@ -26,9 +26,7 @@ size_t ReadCatalog(void* state, int64_t first, float* out, size_t count) {
     return count;
 }
 
-void CloseCatalog(void* state) {
-    delete static_cast<uint64_t*>(state);
-}
+void CloseCatalog(void* state) { delete static_cast<uint64_t*>(state); }
 
 }  // namespace
 

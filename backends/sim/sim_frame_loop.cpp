@@ -2,9 +2,7 @@
 #include "backends/sim/sim_sound.h"
 #include "core/kit.h"
 
-void SimStartGraphics() {
-    RaiseEvent(GraphicsInitEvent);
-}
+void SimStartGraphics() { RaiseEvent(GraphicsInitEvent); }
 
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;
@@ -18,9 +16,7 @@ void SimRunFrames(int count, uint32_t elapsedMs) {
     for (int i = 0; i < count; ++i) SimRunFrame(elapsedMs);
 }
 
-void SimShutdownGraphics() {
-    RaiseEvent(GraphicsShutdownEvent);
-}
+void SimShutdownGraphics() { RaiseEvent(GraphicsShutdownEvent); }
 
 // The simulated host raises the events itself; there is nothing to hook.
 void KitLoad() {}

@@ -197,9 +197,7 @@ struct SimDriverObject {
 
 }  // namespace
 
-DriverHandle SimSoundDriver() {
-    return reinterpret_cast<DriverHandle>(&driverObject);
-}
+DriverHandle SimSoundDriver() { return reinterpret_cast<DriverHandle>(&driverObject); }
 
 void SimSoundLibraryReset() {
     SimSoundLibrary& library = Library();
@@ -210,9 +208,7 @@ void SimSoundLibraryReset() {
     library.mixer.windowStart = Sim().tickCount;
 }
 
-void SimSoundEndFrame() {
-    Deliver();
-}
+void SimSoundEndFrame() { Deliver(); }
 
 void SimSetAudioSink(const SimAudioSink& sink) {
     Deliver();
@@ -223,9 +219,7 @@ void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
     Library().catalog[CatalogKey(path)] = lengthMs;
 }
 
-void SimCatalogRemoveStream(const std::string& path) {
-    Library().catalog.erase(CatalogKey(path));
-}
+void SimCatalogRemoveStream(const std::string& path) { Library().catalog.erase(CatalogKey(path)); }
 
 float SimCatalogSampleAt(const std::string& path, int64_t frame) {
     return SimCatalogSample(SimCatalogSeed(CatalogKey(path).c_str()), frame);
@@ -241,9 +235,7 @@ const SimDecoder* SimSetDecoder(const SimDecoder* decoder) {
     return before;
 }
 
-const SimDecoder* SimActiveDecoder() {
-    return activeDecoder;
-}
+const SimDecoder* SimActiveDecoder() { return activeDecoder; }
 
 bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedFormat* format) {
     const SimStream* stream = Find(handle);
@@ -253,9 +245,7 @@ bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedForma
     return true;
 }
 
-int SimOpenStreamCount() {
-    return int(Library().open.size());
-}
+int SimOpenStreamCount() { return int(Library().open.size()); }
 
 int32_t SimStreamVolume(StreamHandle handle) {
     const SimStream* stream = Find(handle);

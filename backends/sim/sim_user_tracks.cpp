@@ -1,7 +1,7 @@
 #include "backends/sim/sim_user_tracks.h"
 
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,13 +68,9 @@ void SimHostUserTracksReset() {
     SimUserTracks() = SimUserTrackPlayer{};
 }
 
-void SimHostStartsGame() {
-    SimCallSite(HostAddress(HostRole::TrackListBuildCall));
-}
+void SimHostStartsGame() { SimCallSite(HostAddress(HostRole::TrackListBuildCall)); }
 
-void SimHostLeavesGame() {
-    SimCallSite(HostAddress(HostRole::TrackListFreeCall));
-}
+void SimHostLeavesGame() { SimCallSite(HostAddress(HostRole::TrackListFreeCall)); }
 
 std::vector<std::string> SimHostReadUserTracks(int32_t limit) {
     // The host knows only its own entry layout; it reads the fields it knows

@@ -79,8 +79,7 @@ void OpenStationStream() {
         file = record->path;
     } else if (IsRadioStation(current)) {
         radio = current - Player.folderCount;
-        std::snprintf(Player.radioPath, sizeof Player.radioPath, "AUDIO\\%s",
-                      RadioWavFiles[radio]);
+        std::snprintf(Player.radioPath, sizeof Player.radioPath, "AUDIO\\%s", RadioWavFiles[radio]);
         file = Player.radioPath;
     } else {
         return;

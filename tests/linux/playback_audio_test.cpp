@@ -90,8 +90,8 @@ TEST_F(PlaybackAudio, ResumedTrackContinuesWhereItWasLeftAtTheVolumeSet) {
     // To the end of the track; the next one is heard from its beginning.
     SimRunFrames(84, 1000);
     ASSERT_TRUE(SimOpenWavSink(Recording("next.wav")));
-    SimRunFrame(900);     // the last 900 ms, then the service moves on
-    SimRunFrame(20);      // opens the next track
+    SimRunFrame(900);  // the last 900 ms, then the service moves on
+    SimRunFrame(20);   // opens the next track
     SimRunFrames(3, 20);
     SimCloseWavSink();
 
@@ -101,9 +101,8 @@ TEST_F(PlaybackAudio, ResumedTrackContinuesWhereItWasLeftAtTheVolumeSet) {
         return gain * SimCatalogSampleAt(first, int64_t(179100 * PerMs + j));
     });
     ExpectFrames(next, 900 * PerMs, 20 * PerMs, [](size_t) { return 0.0f; });
-    ExpectFrames(next, 920 * PerMs, 60 * PerMs, [&](size_t j) {
-        return gain * SimCatalogSampleAt(second, int64_t(j));
-    });
+    ExpectFrames(next, 920 * PerMs, 60 * PerMs,
+                 [&](size_t j) { return gain * SimCatalogSampleAt(second, int64_t(j)); });
 }
 
 TEST_F(PlaybackAudio, PausedStreamIsSilentAndResumesWithoutAGap) {
@@ -162,8 +161,7 @@ TEST_F(PlaybackAudio, RadioStationPlaysItsDecodedFileLiveAndLoops) {
 
     const Sound sound = ReadSound(Recording("radio.wav"));
     ASSERT_EQ(sound.frames(), 2000 * PerMs);
-    ExpectFrames(sound, 0, 1500 * PerMs,
-                 [&](size_t j) { return source[2500 * PerMs + j]; });
+    ExpectFrames(sound, 0, 1500 * PerMs, [&](size_t j) { return source[2500 * PerMs + j]; });
     ExpectFrames(sound, 1500 * PerMs, 500 * PerMs, [&](size_t j) { return source[j]; });
 }
 

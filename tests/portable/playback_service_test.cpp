@@ -18,9 +18,7 @@ using PlaybackService = FolderStationTest;
 constexpr uint32_t MusicService = HostAddress(HostRole::MusicService);
 constexpr int32_t Radio3 = 3;  // with no folder stations, radio station 3 is index 3
 
-uint8_t MusicServiceByte() {
-    return ReadCodeByte(MusicService);
-}
+uint8_t MusicServiceByte() { return ReadCodeByte(MusicService); }
 
 std::string CurrentTrackPath() {
     const TrackRecord* record = TrackAt(HostUserTrackIndex());
@@ -320,15 +318,22 @@ TEST_F(PlaybackService, AtMostOneStreamThroughAnyRunOfChanges) {
     std::mt19937 random(7);
     for (int i = 0; i < 2000; ++i) {
         switch (random() % 6) {
-            case 0: SelectStation(int32_t(random() % 4)); break;
-            case 1: StepStation(random() % 2 ? +1 : -1); break;
+            case 0:
+                SelectStation(int32_t(random() % 4));
+                break;
+            case 1:
+                StepStation(random() % 2 ? +1 : -1);
+                break;
             case 2:
                 StopStream();
                 Player.trackStep = random() % 2 ? +1 : -1;
                 AdvanceTrack();
                 break;
-            case 3: HostPaused() = uint8_t(random() % 2); break;
-            default: break;
+            case 3:
+                HostPaused() = uint8_t(random() % 2);
+                break;
+            default:
+                break;
         }
         ASSERT_LE(SimOpenStreamCount(), 1);
         SimRunFrame(uint32_t(random() % 700));

@@ -36,12 +36,11 @@ struct StepCase {
 
 TEST_F(StationSelection, StepWrapsAroundTheWholeTable) {
     const StepCase cases[] = {
-        {2, 0, -1, 11},  // below the first station: Radio Off
-        {2, 11, +1, 0},  // past Radio Off: the first folder station
-        {0, 9, +1, 0},   // no folder stations: radio station 0
-        {0, 0, -1, 9},
-        {2, 1, +1, 2},   // from the last folder station into the radio
-        {2, 2, -1, 1},   // and back into a folder station
+        {2, 0, -1, 11},                 // below the first station: Radio Off
+        {2, 11, +1, 0},                 // past Radio Off: the first folder station
+        {0, 9, +1, 0},                  // no folder stations: radio station 0
+        {0, 0, -1, 9},  {2, 1, +1, 2},  // from the last folder station into the radio
+        {2, 2, -1, 1},                  // and back into a folder station
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.folders << " folders, " << c.from << c.delta);
@@ -126,8 +125,8 @@ struct HostMusicCase {
 };
 
 TEST_F(StationSelection, LeavingAFolderStationForAnotherRunsOutTheHostsMusic) {
-    for (const HostMusicCase& c : {HostMusicCase{240000, 239990}, HostMusicCase{10, 0},
-                                   HostMusicCase{5, 0}}) {
+    for (const HostMusicCase& c :
+         {HostMusicCase{240000, 239990}, HostMusicCase{10, 0}, HostMusicCase{5, 0}}) {
         SCOPED_TRACE(c.lengthMs);
         FreeFolderStations();
         ResetPluginToLoaded();
@@ -162,8 +161,8 @@ struct AdvanceCase {
 
 TEST_F(StationSelection, AdvanceWrapsOnlyAtTheEnds) {
     const AdvanceCase cases[] = {
-        {12, 0, -1, 11}, {12, 11, +1, 0}, {12, 5, +1, 6}, {12, 5, -1, 4},
-        {0, 0, +1, 1},   {0, 0, -1, -1},  // an empty list never wraps
+        {12, 0, -1, 11}, {12, 11, +1, 0}, {12, 5, +1, 6},
+        {12, 5, -1, 4},  {0, 0, +1, 1},   {0, 0, -1, -1},  // an empty list never wraps
     };
     for (const AdvanceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " tracks, " << c.from << c.step);
