@@ -130,8 +130,7 @@ struct StartUpCase {
     int32_t radioOff;
 };
 
-class StartUpStationTable : public PluginTest,
-                            public ::testing::WithParamInterface<StartUpCase> {};
+class StartUpStationTable : public PluginTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUpStationTable, PlayerStartsOnRadioOff) {
     for (int i = 0; i < GetParam().folders; ++i)

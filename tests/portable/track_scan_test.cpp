@@ -115,8 +115,8 @@ std::vector<TagCase> TagCases() {
     const std::string audio = id3::FakeAudio(200);
     return {
         {"Id3v2Only", v2("T2", "P2", "A2") + audio, "T2", "P2", "A2"},
-        {"Id3v2TitleWithId3v1ArtistAndAlbum",
-         v2("T2", "", "") + audio + id3::V1("T1", "P1", "A1"), "T2", "P1", "A1"},
+        {"Id3v2TitleWithId3v1ArtistAndAlbum", v2("T2", "", "") + audio + id3::V1("T1", "P1", "A1"),
+         "T2", "P1", "A1"},
         {"Id3v2CompleteIgnoresId3v1", v2("T2", "P2", "A2") + audio + id3::V1("T1", "P1", "A1"),
          "T2", "P2", "A2"},
         {"Id3v1Only", audio + id3::V1("T1", "P1", "A1"), "T1", "P1", "A1"},
