@@ -121,6 +121,10 @@ struct WideCase {
     std::string ansi;
 };
 
+void PrintTo(const WideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PosixWideToAnsi : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(PosixWideToAnsi, ConvertsToWindows1252) {

@@ -21,6 +21,10 @@ struct Id3v1Case {
     Field album = std::nullopt;
 };
 
+void PrintTo(const Id3v1Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string Audio() { return id3::FakeAudio(400); }
 
 std::vector<Id3v1Case> Cases() {

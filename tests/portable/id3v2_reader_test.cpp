@@ -25,6 +25,10 @@ struct Id3v2Case {
     Field album = std::nullopt;
 };
 
+void PrintTo(const Id3v2Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string Audio() { return id3::FakeAudio(300); }
 
 // The text frame a tag of `version` holds for `id`, encoded as given.

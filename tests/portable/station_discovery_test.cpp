@@ -130,6 +130,10 @@ struct StartUpCase {
     int32_t radioOff;
 };
 
+void PrintTo(const StartUpCase& c, std::ostream* out) {
+    *out << c.folders << " folders";
+}
+
 class StartUpStationTable : public PluginTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUpStationTable, PlayerStartsOnRadioOff) {

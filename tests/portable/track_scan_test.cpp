@@ -103,6 +103,10 @@ struct TagCase {
     const char* album;
 };
 
+void PrintTo(const TagCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<TagCase> TagCases() {
     const auto v2 = [](const std::string& title, const std::string& artist,
                        const std::string& album) {
@@ -187,6 +191,10 @@ struct MissingFunctionCase {
     int missing;  // index in StreamApiExportNames
     int32_t tracks;
 };
+
+void PrintTo(const MissingFunctionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TrackScanWithoutFunction : public TrackScan,
                                  public ::testing::WithParamInterface<MissingFunctionCase> {};
