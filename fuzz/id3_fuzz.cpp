@@ -16,10 +16,16 @@ namespace {
 
 // In memory-backed /dev/shm where there is one: the file is rewritten per input.
 const std::string& InputPath() {
-    static const std::string path = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                    "/jukelo-id3-fuzz-" + std::to_string(::getpid()) + ".mp3";
+    static const std::string path =
+        std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/jukelo-id3-fuzz-" +
+        std::to_string(::getpid()) + ".mp3";
     return path;
 }
+
+// The input file goes when the fuzzer ends.
+struct InputRemover {
+    ~InputRemover() { std::remove(InputPath().c_str()); }
+} inputRemover;
 
 }  // namespace
 

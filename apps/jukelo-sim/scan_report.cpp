@@ -54,8 +54,8 @@ ReportStation DescribeFolderStation(int32_t index) {
     ReportStation station{index, slot.name, Text(slot.path), {}, {}};
     std::set<std::string> listed;
     for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
-        station.tracks.push_back({FileNameOf(track->path), Text(track->title),
-                                  Text(track->artist), Text(track->album), track->lengthMs});
+        station.tracks.push_back({FileNameOf(track->path), Text(track->title), Text(track->artist),
+                                  Text(track->album), track->lengthMs});
         listed.insert(track->path);
     }
     NameList files = ListFilesWithExtension(slot.path, ".mp3");
@@ -76,8 +76,11 @@ std::vector<ReportStation> DescribeStations() {
     std::vector<ReportStation> stations;
     for (int32_t i = 0; i < Player.folderCount; ++i) stations.push_back(DescribeFolderStation(i));
     for (int r = 0; r < RadioStationCount; ++r)
-        stations.push_back({Player.folderCount + r, RadioDisplayNames[r],
-                            std::string("AUDIO\\") + RadioWavFiles[r], {}, {}});
+        stations.push_back({Player.folderCount + r,
+                            RadioDisplayNames[r],
+                            std::string("AUDIO\\") + RadioWavFiles[r],
+                            {},
+                            {}});
     stations.push_back({RadioOffIndex(), "Radio Off", std::nullopt, {}, {}});
     return stations;
 }
@@ -86,10 +89,14 @@ bool IsUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         size_t follow = 4;  // not a lead byte
-        if (lead < 0x80) follow = 0;
-        else if (lead >= 0xC2 && lead < 0xE0) follow = 1;
-        else if (lead >= 0xE0 && lead < 0xF0) follow = 2;
-        else if (lead >= 0xF0 && lead < 0xF5) follow = 3;
+        if (lead < 0x80)
+            follow = 0;
+        else if (lead >= 0xC2 && lead < 0xE0)
+            follow = 1;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            follow = 2;
+        else if (lead >= 0xF0 && lead < 0xF5)
+            follow = 3;
         if (follow > 3 || text.size() - i <= follow) return false;
         for (size_t k = 1; k <= follow; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -125,11 +132,16 @@ std::string JsonString(const std::optional<std::string>& text) {
     std::string out = "\"";
     for (char c : source) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
         else if (byte < 0x20 || byte == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
@@ -149,11 +161,11 @@ void PrintJson(const std::vector<ReportStation>& stations) {
                     JsonString(station.name).c_str(), JsonString(station.path).c_str());
         for (size_t t = 0; t < station.tracks.size(); ++t) {
             const ReportTrack& track = station.tracks[t];
-            std::printf("%s{\"index\":%zu,\"file\":%s,\"title\":%s,\"artist\":%s,\"album\":%s,"
-                        "\"lengthMs\":%d}",
-                        t ? "," : "", t, JsonString(track.file).c_str(),
-                        JsonString(track.title).c_str(), JsonString(track.artist).c_str(),
-                        JsonString(track.album).c_str(), track.lengthMs);
+            std::printf(
+                "%s{\"index\":%zu,\"file\":%s,\"title\":%s,\"artist\":%s,\"album\":%s,"
+                "\"lengthMs\":%d}",
+                t ? "," : "", t, JsonString(track.file).c_str(), JsonString(track.title).c_str(),
+                JsonString(track.artist).c_str(), JsonString(track.album).c_str(), track.lengthMs);
         }
         std::printf("],\"skipped\":[");
         for (size_t k = 0; k < station.skipped.size(); ++k)
@@ -165,9 +177,7 @@ void PrintJson(const std::vector<ReportStation>& stations) {
     std::printf("]}\n");
 }
 
-const char* Shown(const std::optional<std::string>& text) {
-    return text ? text->c_str() : "-";
-}
+const char* Shown(const std::optional<std::string>& text) { return text ? text->c_str() : "-"; }
 
 void PrintText(const std::vector<ReportStation>& stations) {
     for (const ReportStation& station : stations) {
@@ -191,9 +201,12 @@ int RunScanReport(int argc, char** argv) {
     std::string gameDir;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--json") == 0) json = true;
-        else if (gameDir.empty()) gameDir = argv[i];
-        else gameDir.clear(), i = argc;
+        if (std::strcmp(argv[i], "--json") == 0)
+            json = true;
+        else if (gameDir.empty())
+            gameDir = argv[i];
+        else
+            gameDir.clear(), i = argc;
     }
     if (gameDir.empty()) {
         std::fprintf(stderr, "usage: jukelo-sim scan GAME_DIR [--json]\n");
@@ -212,8 +225,10 @@ int RunScanReport(int argc, char** argv) {
         if (Player.stations[i].firstTrack == nullptr) ScanStation(i);
 
     const std::vector<ReportStation> stations = DescribeStations();
-    if (json) PrintJson(stations);
-    else PrintText(stations);
+    if (json)
+        PrintJson(stations);
+    else
+        PrintText(stations);
 
     SimShutdownGraphics();
     ResetPluginToLoaded();

@@ -25,9 +25,7 @@ namespace {
 constexpr uint32_t FileAttributeHidden = 0x02;
 constexpr uint32_t FileAttributeNormal = 0x80;
 
-int Fold(char c) {
-    return std::toupper(static_cast<unsigned char>(c));
-}
+int Fold(char c) { return std::toupper(static_cast<unsigned char>(c)); }
 
 // Windows wildcard match of a whole name: * any run of characters, ? one.
 bool WildcardMatch(const char* pattern, const char* name) {
@@ -93,9 +91,12 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
         if (*p == '\\' || *p == '/') namePattern = p + 1;
     if (*namePattern == '\0') return nullptr;
     std::string hostFolder;
-    if (namePattern == pattern) hostFolder.assign(".");
-    else if (namePattern == pattern + 1) hostFolder.assign("/");
-    else hostFolder.assign(pattern, size_t(namePattern - 1 - pattern));
+    if (namePattern == pattern)
+        hostFolder.assign(".");
+    else if (namePattern == pattern + 1)
+        hostFolder.assign("/");
+    else
+        hostFolder.assign(pattern, size_t(namePattern - 1 - pattern));
     std::string folder = ResolveHostPath(hostFolder.c_str());
     if (folder.empty()) folder.assign(".");
 
@@ -127,6 +128,4 @@ bool PlatformFindNext(FindHandle find, PlatformFindData* data) {
     return true;
 }
 
-void PlatformFindClose(FindHandle find) {
-    delete find;
-}
+void PlatformFindClose(FindHandle find) { delete find; }

@@ -13,7 +13,7 @@ struct SimDecoderFile;  // one open file, owned by the decoder
 struct SimDecodedFormat {
     int32_t sampleRate;  // frames per second
     int32_t channels;
-    int64_t frames;      // length of the whole file in frames
+    int64_t frames;  // length of the whole file in frames
 };
 
 struct SimDecoder {

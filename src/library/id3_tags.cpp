@@ -67,9 +67,12 @@ void StoreFrameText(TrackRecord& record, const uint8_t* frame, uint32_t size) {
     char text[TextLimit + 1] = {};
     DecodeTextFrame(frame + 10, size, text);
     if (text[0] == '\0') return;
-    if (std::memcmp(frame, "TIT2", 4) == 0) StoreText(record.title, text);
-    else if (std::memcmp(frame, "TPE1", 4) == 0) StoreText(record.artist, text);
-    else if (std::memcmp(frame, "TALB", 4) == 0) StoreText(record.album, text);
+    if (std::memcmp(frame, "TIT2", 4) == 0)
+        StoreText(record.title, text);
+    else if (std::memcmp(frame, "TPE1", 4) == 0)
+        StoreText(record.artist, text);
+    else if (std::memcmp(frame, "TALB", 4) == 0)
+        StoreText(record.album, text);
 }
 
 void WalkFrames(TrackRecord& record, const uint8_t* body, size_t length, uint8_t version) {

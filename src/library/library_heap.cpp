@@ -7,9 +7,7 @@ namespace {
 
 LibraryAllocationFilter allocationFilter = nullptr;
 
-bool Allowed(size_t size) {
-    return allocationFilter == nullptr || allocationFilter(size);
-}
+bool Allowed(size_t size) { return allocationFilter == nullptr || allocationFilter(size); }
 
 }  // namespace
 
@@ -33,10 +31,6 @@ char* LibraryCopyText(const char* text, size_t length) {
     return copy;
 }
 
-char* LibraryCopyText(const char* text) {
-    return LibraryCopyText(text, std::strlen(text));
-}
+char* LibraryCopyText(const char* text) { return LibraryCopyText(text, std::strlen(text)); }
 
-void SetLibraryAllocationFilter(LibraryAllocationFilter filter) {
-    allocationFilter = filter;
-}
+void SetLibraryAllocationFilter(LibraryAllocationFilter filter) { allocationFilter = filter; }

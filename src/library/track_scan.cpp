@@ -12,9 +12,7 @@
 
 namespace {
 
-bool IsEmpty(const char* text) {
-    return text == nullptr || text[0] == '\0';
-}
+bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 void FreeTrackList(TrackRecord* record) {
     while (record != nullptr) {

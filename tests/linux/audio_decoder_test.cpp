@@ -29,8 +29,8 @@ protected:
 TEST_F(SimAudioDecoding, OpensMp3AndWavWithTheirLengths) {
     const auto mp3 = game.WriteFile("tone.mp3", ToneMp3());
     const auto tagged = game.WriteFile(
-        "tagged.mp3", Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "T"))),
-                              id3::V1("T", "P", "A")));
+        "tagged.mp3",
+        Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "T"))), id3::V1("T", "P", "A")));
     const auto wav = game.WriteFile("tone.wav", ToneWav());
     for (const auto& [path, ms] : std::vector<std::pair<std::string, int32_t>>{
              {mp3.string(), ToneMp3Ms}, {tagged.string(), ToneMp3Ms}, {wav.string(), ToneWavMs}}) {
@@ -112,7 +112,8 @@ TEST_F(SimAudioDecoding, DamagedMp3sOpenAndDecodeQuietly) {
     };
     for (int i = 0; i < 30; ++i) {
         std::string bytes = ToneMp3();
-        for (uint32_t n = next(40) + 1; n > 0; --n) bytes[next(uint32_t(bytes.size()))] = char(next(256));
+        for (uint32_t n = next(40) + 1; n > 0; --n)
+            bytes[next(uint32_t(bytes.size()))] = char(next(256));
         damaged.push_back(bytes.substr(0, next(uint32_t(bytes.size()))));
     }
     for (size_t i = 0; i < damaged.size(); ++i)

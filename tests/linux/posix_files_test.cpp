@@ -55,17 +55,16 @@ protected:
 
 TEST_F(PosixFind, StarListsEverythingWithDotsFirstInUpperCaseOrder) {
     const std::vector<Entry> expected = {
-        {".", 0x10},          {"..", 0x10},   {".hidden", 0x12}, {".secret.mp3", 0x02},
-        {"a.mp3", 0x80},      {"b.MP3", 0x80}, {"c.txt", 0x80},  {"d.mp3.txt", 0x80},
-        {"Sub", 0x10},        {"x.mp3", 0x10}, {"Zed.Mp3", 0x80},
+        {".", 0x10},     {"..", 0x10},    {".hidden", 0x12}, {".secret.mp3", 0x02},
+        {"a.mp3", 0x80}, {"b.MP3", 0x80}, {"c.txt", 0x80},   {"d.mp3.txt", 0x80},
+        {"Sub", 0x10},   {"x.mp3", 0x10}, {"Zed.Mp3", 0x80},
     };
     EXPECT_EQ(Enumerate(Folder() + "\\*"), expected);
 }
 
 TEST_F(PosixFind, ExtensionPatternIgnoresLetterCase) {
     const std::vector<Entry> expected = {
-        {".secret.mp3", 0x02}, {"a.mp3", 0x80}, {"b.MP3", 0x80}, {"x.mp3", 0x10},
-        {"Zed.Mp3", 0x80},
+        {".secret.mp3", 0x02}, {"a.mp3", 0x80}, {"b.MP3", 0x80}, {"x.mp3", 0x10}, {"Zed.Mp3", 0x80},
     };
     EXPECT_EQ(Enumerate(Folder() + "\\*.mp3"), expected);
 }
@@ -97,7 +96,8 @@ TEST(PosixPaths, ComponentsDifferingInCaseResolveAsOnWindows) {
     TempDir dir;
     dir.WriteFile("Game/Audio/Chat.wav", "RIFF");
     const std::string game = dir.str() + "/Game/";
-    EXPECT_EQ(ResolveHostPath((game + "AUDIO\\CHAT.wav").c_str()), dir.str() + "/Game/Audio/Chat.wav");
+    EXPECT_EQ(ResolveHostPath((game + "AUDIO\\CHAT.wav").c_str()),
+              dir.str() + "/Game/Audio/Chat.wav");
     std::FILE* file = PlatformOpenFile((game + "audio\\chat.WAV").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     char head[4] = {};
@@ -121,12 +121,15 @@ struct WideCase {
     std::string ansi;
 };
 
+void PrintTo(const WideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PosixWideToAnsi : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(PosixWideToAnsi, ConvertsToWindows1252) {
     char out[512];
-    PlatformWideToAnsi(reinterpret_cast<const uint16_t*>(GetParam().wide.c_str()), out,
-                       sizeof out);
+    PlatformWideToAnsi(reinterpret_cast<const uint16_t*>(GetParam().wide.c_str()), out, sizeof out);
     EXPECT_EQ(std::string(out), GetParam().ansi);
 }
 
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x80\x82\x83\x84\x85\x86\x87\x88"},
         WideCase{"Cp1252Letters", u"\u2030\u0160\u2039\u0152\u017D\u2018\u2019\u201C",
                  "\x89\x8A\x8B\x8C\x8E\x91\x92\x93"},
-        WideCase{"Cp1252Rest", u"\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178",
+        WideCase{"Cp1252Rest",
+                 u"\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178",
                  "\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
         WideCase{"UnassignedBytesRoundTrip", u"\u0081\u008D\u008F\u0090\u009D",
                  "\x81\x8D\x8F\x90\x9D"},

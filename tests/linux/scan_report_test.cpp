@@ -29,15 +29,15 @@ SimRun RunSim(const std::string& arguments) {
 }
 
 std::string RadioLines(int first) {
-    const char* names[9] = {"Head Radio", "Double Clef FM", "Jah Radio",    "Rise FM",
-                            "Lips 106",   "Game Radio",     "MSX FM",       "Head Radio 2",
-                            "Flashback FM"};
-    const char* files[9] = {"CHAT", "RISE", "MSX", "HEAD", "GAME", "CLASS", "LIPS", "KJAH", "FLASH"};
+    const char* names[9] = {"Head Radio", "Double Clef FM", "Jah Radio",
+                            "Rise FM",    "Lips 106",       "Game Radio",
+                            "MSX FM",     "Head Radio 2",   "Flashback FM"};
+    const char* files[9] = {"CHAT",  "RISE", "MSX",  "HEAD", "GAME",
+                            "CLASS", "LIPS", "KJAH", "FLASH"};
     std::string lines;
     for (int r = 0; r < 9; ++r)
         lines += "{\"index\":" + std::to_string(first + r) + ",\"name\":\"" + names[r] +
-                 "\",\"path\":\"AUDIO\\\\" + files[r] +
-                 ".wav\",\"tracks\":[],\"skipped\":[]},\n";
+                 "\",\"path\":\"AUDIO\\\\" + files[r] + ".wav\",\"tracks\":[],\"skipped\":[]},\n";
     return lines;
 }
 
@@ -60,13 +60,17 @@ TEST(ScanReport, JsonListsStationsTracksAndSkippedFiles) {
     const std::string root = game.str() + "/mp3_stations\\\\";
     const std::string expected =
         "{\"stations\":[\n"
-        "{\"index\":0,\"name\":\"Alpha\",\"path\":\"" + root + "Alpha\",\"tracks\":["
+        "{\"index\":0,\"name\":\"Alpha\",\"path\":\"" +
+        root +
+        "Alpha\",\"tracks\":["
         "{\"index\":0,\"file\":\"a.mp3\",\"title\":\"Say \\\"Hi\\\" \\\\ Caf\xC3\xA9\","
         "\"artist\":\"Bj\xC3\xB6rk\",\"album\":\"Tab\\there\",\"lengthMs\":500},"
         "{\"index\":1,\"file\":\"b.MP3\",\"title\":\"b.MP3\",\"artist\":null,\"album\":null,"
         "\"lengthMs\":500}],"
         "\"skipped\":[{\"file\":\"bad.mp3\",\"reason\":\"cannot be streamed\"}]},\n"
-        "{\"index\":1,\"name\":\"Beta\",\"path\":\"" + root + "Beta\",\"tracks\":[],"
+        "{\"index\":1,\"name\":\"Beta\",\"path\":\"" +
+        root +
+        "Beta\",\"tracks\":[],"
         "\"skipped\":[]},\n" +
         RadioLines(2) +
         "{\"index\":11,\"name\":\"Radio Off\",\"path\":null,\"tracks\":[],\"skipped\":[]}\n"

@@ -29,8 +29,9 @@ protected:
 };
 
 TEST_F(MediaScan, RealFilesGiveTagsAndDecodedLengths) {
-    const std::string v2 = id3::Tag(4, id3::Frame(4, "TIT2", id3::Text(3, "Caf\xC3\xA9")) +
-                                           id3::Frame(4, "TPE1", id3::Text(1, id3::Utf16Le(u"Band"))));
+    const std::string v2 =
+        id3::Tag(4, id3::Frame(4, "TIT2", id3::Text(3, "Caf\xC3\xA9")) +
+                        id3::Frame(4, "TPE1", id3::Text(1, id3::Utf16Le(u"Band"))));
     game.WriteFile("mp3_stations/Rock/1 tagged.mp3", Mp3File(v2, id3::V1("", "", "Record", ' ')));
     game.WriteFile("mp3_stations/Rock/2 plain.mp3", Mp3File());
     game.WriteFile("mp3_stations/Rock/3 fake.mp3", id3::Tag(3, "") + id3::FakeAudio(2000));

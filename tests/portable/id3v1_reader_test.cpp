@@ -21,9 +21,11 @@ struct Id3v1Case {
     Field album = std::nullopt;
 };
 
-std::string Audio() {
-    return id3::FakeAudio(400);
+void PrintTo(const Id3v1Case& c, std::ostream* out) {
+    *out << c.name;
 }
+
+std::string Audio() { return id3::FakeAudio(400); }
 
 std::vector<Id3v1Case> Cases() {
     const std::string full(30, 'x');
@@ -32,10 +34,10 @@ std::vector<Id3v1Case> Cases() {
          "Album"},
         {"TrailingSpaces", Audio() + id3::V1("My Song", "", "", ' '), "My Song", "", ""},
         {"OnlySpacesGiveEmptyText", Audio() + id3::V1("", "", "", ' '), "", "", ""},
-        {"TrailingNulsAndSpacesMixed",
-         Audio() + id3::V1(std::string("Name\0 \0 ", 8), "A", "B"), "Name", "A", "B"},
-        {"TextEndsAtFirstNul", Audio() + id3::V1(std::string("AB\0CD", 5), "", "", ' '), "AB",
-         "", ""},
+        {"TrailingNulsAndSpacesMixed", Audio() + id3::V1(std::string("Name\0 \0 ", 8), "A", "B"),
+         "Name", "A", "B"},
+        {"TextEndsAtFirstNul", Audio() + id3::V1(std::string("AB\0CD", 5), "", "", ' '), "AB", "",
+         ""},
         {"InnerSpacesKept", Audio() + id3::V1("  Two  Words", "", ""), "  Two  Words", "", ""},
         {"FullThirtyBytes", Audio() + id3::V1(full, full, full), full, full, full},
         {"BytesTakenRaw", Audio() + id3::V1("Caf\xE9", "", ""), "Caf\xE9", "", ""},

@@ -25,9 +25,11 @@ struct Id3v2Case {
     Field album = std::nullopt;
 };
 
-std::string Audio() {
-    return id3::FakeAudio(300);
+void PrintTo(const Id3v2Case& c, std::ostream* out) {
+    *out << c.name;
 }
+
+std::string Audio() { return id3::FakeAudio(300); }
 
 // The text frame a tag of `version` holds for `id`, encoded as given.
 std::string TextFrame(int version, const std::string& id, uint8_t encoding,
@@ -63,14 +65,16 @@ std::vector<Id3v2Case> Cases() {
          std::nullopt, "ABC", "Next"},
         {"Utf16BigEndianMark", Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Be(u"ABC"))) + Audio(),
          std::nullopt, "ABC"},
-        {"Utf16WithoutMark",
-         Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(u"ABC", false))) + Audio(), std::nullopt},
+        {"Utf16WithoutMark", Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(u"ABC", false))) + Audio(),
+         std::nullopt},
         {"Utf16MarkOtherBytes",
-         Tag(3, TextFrame(3, "TPE1", 1, "\x41\x00" + id3::Utf16Le(u"ABC", false))) + Audio(),
+         Tag(3, TextFrame(3, "TPE1", 1, std::string("\x41\x00", 2) + id3::Utf16Le(u"ABC", false))) +
+             Audio(),
          std::nullopt},
         {"Utf16TooShortForMark", Tag(3, Frame(3, "TPE1", "\x01\xFF")) + Audio(), std::nullopt},
-        {"Utf16OddByteDropped", Tag(3, Frame(3, "TPE1", lePrefix + std::string("A\0B\0C", 5))) + Audio(),
-         std::nullopt, "AB"},
+        {"Utf16OddByteDropped",
+         Tag(3, Frame(3, "TPE1", lePrefix + std::string("A\0B\0C", 5))) + Audio(), std::nullopt,
+         "AB"},
         {"Utf16EndsAtZeroUnit",
          Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(std::u16string(u"AB\0CD", 5)))) + Audio(),
          std::nullopt, "AB"},
@@ -82,7 +86,8 @@ std::vector<Id3v2Case> Cases() {
         {"EncodingAboveThree", Tag(3, TextFrame(3, "TIT2", 4, "Hello")) + Audio(), std::nullopt},
         {"TextEndsAtNul", Tag(3, TextFrame(3, "TIT2", 0, std::string("Hi\0there", 8))) + Audio(),
          "Hi"},
-        {"OnlyEncodingByte", Tag(3, Frame(3, "TIT2", std::string(1, '\0'))) + Audio(), std::nullopt},
+        {"OnlyEncodingByte", Tag(3, Frame(3, "TIT2", std::string(1, '\0'))) + Audio(),
+         std::nullopt},
         {"Latin1CutAt511Bytes", Tag(3, TextFrame(3, "TIT2", 0, std::string(600, 'x'))) + Audio(),
          std::string(511, 'x')},
         {"Latin1Of511BytesKept", Tag(3, TextFrame(3, "TIT2", 0, std::string(511, 'x'))) + Audio(),
@@ -91,15 +96,13 @@ std::vector<Id3v2Case> Cases() {
          Tag(3, TextFrame(3, "TIT2", 1, id3::Utf16Le(std::u16string(600, u'y')))) + Audio(),
          std::string(511, 'y')},
         {"Utf16BigEndianCutAt511Units",
-         Tag(3, TextFrame(3, "TIT2", 2, id3::Utf16Be(std::u16string(600, u'z'), false))) +
-             Audio(),
+         Tag(3, TextFrame(3, "TIT2", 2, id3::Utf16Be(std::u16string(600, u'z'), false))) + Audio(),
          std::string(511, 'z')},
         {"LaterTitleWins",
          Tag(3, TextFrame(3, "TIT2", 0, "First") + TextFrame(3, "TIT2", 0, "Second")) + Audio(),
          "Second"},
         {"EmptyLaterTitleKeepsEarlier",
-         Tag(3, TextFrame(3, "TIT2", 0, "First") + TextFrame(3, "TIT2", 0, "")) + Audio(),
-         "First"},
+         Tag(3, TextFrame(3, "TIT2", 0, "First") + TextFrame(3, "TIT2", 0, "")) + Audio(), "First"},
         {"NulOnlyLaterTitleKeepsEarlier",
          Tag(3, TextFrame(3, "TIT2", 0, "First") + TextFrame(3, "TIT2", 0, std::string(4, '\0'))) +
              Audio(),
@@ -141,12 +144,13 @@ std::vector<Id3v2Case> Cases() {
          std::nullopt},
         {"Version2TagWalkedWithTenByteFrames",
          Tag(2, Frame(2, "TT2", Text(0, "Short form"))) + Audio(), std::nullopt},
-        {"Version2TagWithTenByteFrames",
-         Tag(2, TextFrame(3, "TIT2", 0, "Long form")) + Audio(), "Long form"},
+        {"Version2TagWithTenByteFrames", Tag(2, TextFrame(3, "TIT2", 0, "Long form")) + Audio(),
+         "Long form"},
         {"FrameFlagsIgnored", Tag(3, Frame(3, "TIT2", Text(0, "Flagged"), 0x00C0)) + Audio(),
          "Flagged"},
         {"NoTagAtAll", Audio(), std::nullopt},
-        {"LowerCaseIdentifier", "id3" + Tag(3, TextFrame(3, "TIT2", 0, "X")).substr(3) + Audio(),
+        {"LowerCaseIdentifier",
+         std::string("id3") + Tag(3, TextFrame(3, "TIT2", 0, "X")).substr(3) + Audio(),
          std::nullopt},
         {"ShortHeader", "ID3\x03\x00", std::nullopt},
         {"EmptyFile", "", std::nullopt},
@@ -181,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Id3v2Reader, ::testing::ValuesIn(Cases()),
 using Id3v2ReaderRecord = PluginTest;
 
 TEST_F(Id3v2ReaderRecord, ReplacesEarlierTextsAndKeepsUntouchedFields) {
-    OwnedRecord track(
-        game.WriteFile("t.mp3", Tag(4, TextFrame(4, "TIT2", 0, "New"))).string());
+    OwnedRecord track(game.WriteFile("t.mp3", Tag(4, TextFrame(4, "TIT2", 0, "New"))).string());
     track.record.title = LibraryCopyText("Old");
     track.record.album = LibraryCopyText("Album");
     ReadId3v2Tags(track.record);

@@ -130,8 +130,11 @@ struct StartUpCase {
     int32_t radioOff;
 };
 
-class StartUpStationTable : public PluginTest,
-                            public ::testing::WithParamInterface<StartUpCase> {};
+void PrintTo(const StartUpCase& c, std::ostream* out) {
+    *out << c.folders << " folders";
+}
+
+class StartUpStationTable : public PluginTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUpStationTable, PlayerStartsOnRadioOff) {
     for (int i = 0; i < GetParam().folders; ++i)

@@ -103,6 +103,10 @@ struct TagCase {
     const char* album;
 };
 
+void PrintTo(const TagCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<TagCase> TagCases() {
     const auto v2 = [](const std::string& title, const std::string& artist,
                        const std::string& album) {
@@ -115,8 +119,8 @@ std::vector<TagCase> TagCases() {
     const std::string audio = id3::FakeAudio(200);
     return {
         {"Id3v2Only", v2("T2", "P2", "A2") + audio, "T2", "P2", "A2"},
-        {"Id3v2TitleWithId3v1ArtistAndAlbum",
-         v2("T2", "", "") + audio + id3::V1("T1", "P1", "A1"), "T2", "P1", "A1"},
+        {"Id3v2TitleWithId3v1ArtistAndAlbum", v2("T2", "", "") + audio + id3::V1("T1", "P1", "A1"),
+         "T2", "P1", "A1"},
         {"Id3v2CompleteIgnoresId3v1", v2("T2", "P2", "A2") + audio + id3::V1("T1", "P1", "A1"),
          "T2", "P2", "A2"},
         {"Id3v1Only", audio + id3::V1("T1", "P1", "A1"), "T1", "P1", "A1"},
@@ -187,6 +191,10 @@ struct MissingFunctionCase {
     int missing;  // index in StreamApiExportNames
     int32_t tracks;
 };
+
+void PrintTo(const MissingFunctionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TrackScanWithoutFunction : public TrackScan,
                                  public ::testing::WithParamInterface<MissingFunctionCase> {};

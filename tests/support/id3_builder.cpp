@@ -51,8 +51,7 @@ std::string Utf16Be(const std::u16string& text, bool withMark) {
 
 std::string TagWithDeclaredSize(int version, uint32_t declaredSize, const std::string& body,
                                 uint8_t flags) {
-    return std::string("ID3") + char(version) + '\0' + char(flags) + Synchsafe(declaredSize) +
-           body;
+    return std::string("ID3") + char(version) + '\0' + char(flags) + Synchsafe(declaredSize) + body;
 }
 
 std::string Tag(int version, const std::string& body, uint8_t flags, size_t padding) {

@@ -16,8 +16,7 @@ std::string BigEndian32(uint32_t value);
 // but 2) have a four-character identifier, a size (synchsafe in version 4,
 // big-endian otherwise) and two flag bytes; version 2 has a three-character
 // identifier and a three-byte size.
-std::string Frame(int version, const std::string& id, const std::string& data,
-                  uint16_t flags = 0);
+std::string Frame(int version, const std::string& id, const std::string& data, uint16_t flags = 0);
 // A frame with a size field of our choosing, whatever the data holds.
 std::string FrameWithSize(int version, const std::string& id, uint32_t size,
                           const std::string& data);

@@ -50,13 +50,9 @@ AllocationWatch::AllocationWatch() {
     SetLibraryAllocationFilter(Filter);
 }
 
-AllocationWatch::~AllocationWatch() {
-    SetLibraryAllocationFilter(nullptr);
-}
+AllocationWatch::~AllocationWatch() { SetLibraryAllocationFilter(nullptr); }
 
-void AllocationWatch::RefuseAbove(size_t size) {
-    watch.refuseAbove = size;
-}
+void AllocationWatch::RefuseAbove(size_t size) { watch.refuseAbove = size; }
 
 void AllocationWatch::RefuseSize(size_t size, int nth) {
     watch.refuseSize = size;
@@ -64,15 +60,12 @@ void AllocationWatch::RefuseSize(size_t size, int nth) {
     watch.seenOfSize = 0;
 }
 
-size_t AllocationWatch::LargestRequest() const {
-    return watch.largest;
-}
+size_t AllocationWatch::LargestRequest() const { return watch.largest; }
 
 std::vector<const TrackRecord*> WalkStation(const FolderStation& station) {
     std::vector<const TrackRecord*> records;
     const TrackRecord* previous = nullptr;
-    for (const TrackRecord* record = station.firstTrack; record != nullptr;
-         record = record->next) {
+    for (const TrackRecord* record = station.firstTrack; record != nullptr; record = record->next) {
         EXPECT_EQ(record->prev, previous) << "prev does not mirror next";
         records.push_back(record);
         previous = record;

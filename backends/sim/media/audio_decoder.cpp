@@ -7,8 +7,8 @@
 
 #include <fcntl.h>
 #include <mpg123.h>
-#include <unistd.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
