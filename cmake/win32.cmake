@@ -38,3 +38,4 @@ target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_tests>)
+set_tests_properties(portable_tests_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3000)

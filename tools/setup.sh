@@ -7,16 +7,15 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-  libclang-rt-14-dev qemu-user-static
+  libclang-rt-14-dev
 )
 win_packages=(wine wine32:i386)
 
-here=$(dirname "$0")
 missing=()
 for p in "${packages[@]}" "${win_packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then "$here/enable-32bit.sh"; exit 0; fi
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
@@ -26,4 +25,3 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-"$here/enable-32bit.sh"
