@@ -5,8 +5,7 @@
 #include "core/player_state.h"
 #include "library/track_record.h"
 
-void ReleaseTrackList(FolderStation& station) {
-    TrackRecord* record = station.firstTrack;
+void FreeTrackRecords(TrackRecord* record) {
     while (record != nullptr) {
         TrackRecord* next = record->next;
         std::free(record->album);
@@ -15,6 +14,10 @@ void ReleaseTrackList(FolderStation& station) {
         std::free(record);
         record = next;
     }
+}
+
+void ReleaseTrackList(FolderStation& station) {
+    FreeTrackRecords(station.firstTrack);
     station.firstTrack = nullptr;
     station.trackCount = 0;
 }

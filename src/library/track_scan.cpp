@@ -8,22 +8,12 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/track_list_release.h"
 #include "library/track_record.h"
 
 namespace {
 
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
-
-void FreeTrackList(TrackRecord* record) {
-    while (record != nullptr) {
-        TrackRecord* next = record->next;
-        std::free(record->album);
-        std::free(record->artist);
-        std::free(record->title);
-        std::free(record);
-        record = next;
-    }
-}
 
 // Opens the file as a stream, reads its tags and length, and closes it again.
 // Answers the finished record, or none when the library will not stream the
@@ -48,7 +38,7 @@ TrackRecord* MakeTrack(const char* folder, const char* name) {
         char* title = LibraryCopyText(name);
         if (title == nullptr) {
             api.AIL_close_stream(stream);
-            FreeTrackList(record);
+            FreeTrackRecords(record);
             return nullptr;
         }
         std::free(record->title);
@@ -73,9 +63,7 @@ void ScanStation(int32_t index) {
 
     // A scan of a station that already has a list replaces the list, so the
     // station never holds a file twice.
-    FreeTrackList(station.firstTrack);
-    station.firstTrack = nullptr;
-    station.trackCount = 0;
+    ReleaseTrackList(station);
     station.savedTrackIndex = 0;
 
     // Without a way to open and close streams no file can be tested, and an
@@ -117,10 +105,8 @@ void ReleaseFolderStations() {
         FolderStation& station = Player.stations[i];
         std::free(station.name);
         std::free(station.path);
-        FreeTrackList(station.firstTrack);
+        ReleaseTrackList(station);
         station.name = nullptr;
         station.path = nullptr;
-        station.firstTrack = nullptr;
-        station.trackCount = 0;
     }
 }
