@@ -147,3 +147,57 @@ TEST_F(DrawnFrameAllocations, NoneInNormalPlayOrListMode) {
 }
 
 }  // namespace
+
+#include "backends/sim/sim_display.h"
+#include "backends/sim/sim_keyboard.h"
+#include "playback/station_selection.h"
+#include "tests/support/folder_stations.h"
+
+namespace {
+
+// Whole frames of the simulated host: keys, the playback service, the host's
+// music routine and the drawing. Station and track changes open a stream in
+// the host's sound library and are left out of the count; everything else a
+// player does in a frame must not reach the heap.
+class PlayedFrameAllocations : public FolderStationTest {
+protected:
+    void SetUp() override {
+        FolderStationTest::SetUp();
+        SimSetDisplayRecording(false);
+        SimSetPixelDrawing(false);
+    }
+    long AllocationsOver(int frames, int32_t key = 0) {
+        Allocations = 0;
+        Counting = true;
+        for (int i = 0; i < frames; ++i) {
+            if (key != 0) SimSetKey(key, i % 2 == 0);  // pressed every other frame
+            SimRunFrame(33);
+        }
+        if (key != 0) SimSetKey(key, false);
+        Counting = false;
+        return Allocations;
+    }
+};
+
+TEST_F(PlayedFrameAllocations, NoneWhilePlayingBrowsingAndChangingTheVolume) {
+    Settings.FADE_OUT_MP3_STATION = 1;
+    StartWithFolderStations({{240000, 180000, 200000, 190000, 210000, 220000, 230000}});
+    SelectStation(0);
+    SimRunFrame(33);  // opens the station's stream
+    ASSERT_NE(Player.stream, nullptr);
+
+    EXPECT_EQ(AllocationsOver(300), 0);
+    EXPECT_EQ(AllocationsOver(40, Settings.VOLUME_DOWN), 0);
+    EXPECT_LT(Player.volume, 64);
+
+    SimSetKey(Settings.BROWSE_LIST, true);
+    SimRunFrame(33);
+    SimSetKey(Settings.BROWSE_LIST, false);
+    ASSERT_TRUE(Player.listMode);
+    EXPECT_EQ(AllocationsOver(40, Settings.LIST_SCROLL_DOWN), 0);
+    EXPECT_EQ(Player.listCursor, 6);
+    EXPECT_EQ(AllocationsOver(200), 0);
+    EXPECT_NE(Player.stream, nullptr);  // the track played on throughout
+}
+
+}  // namespace
