@@ -17,7 +17,8 @@ double Voice(double hz, double t) {
     return std::sin(2 * Pi * hz * t) + 0.25 * std::sin(4 * Pi * hz * t);
 }
 
-bool WriteFrames(const std::string& path, int format, int channels, const std::vector<float>& data) {
+bool WriteFrames(const std::string& path, int format, int channels,
+                 const std::vector<float>& data) {
     SF_INFO info = {};
     info.samplerate = DemoSampleRate;
     info.channels = channels;

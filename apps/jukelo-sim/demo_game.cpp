@@ -39,29 +39,42 @@ std::vector<DemoStation> DemoStations() {
     return {
         {"Dawn Chords",
          {
-             {"01 Sunrise.mp3", DemoTagKind::Id3v23Latin1,
-              {"Sunrise", "The Demo Ensemble", "Dawn Chords"}, 261.63},
-             {"02 Cafe.mp3", DemoTagKind::Id3v23Utf16,
-              {"Café Crème à l'aube", "Élodie Brûlé", "Matinée (UTF-16)"}, 293.66},
-             {"03 Long Road.mp3", DemoTagKind::Id3v24,
+             {"01 Sunrise.mp3",
+              DemoTagKind::Id3v23Latin1,
+              {"Sunrise", "The Demo Ensemble", "Dawn Chords"},
+              261.63},
+             {"02 Cafe.mp3",
+              DemoTagKind::Id3v23Utf16,
+              {"Café Crème à l'aube", "Élodie Brûlé", "Matinée (UTF-16)"},
+              293.66},
+             {"03 Long Road.mp3",
+              DemoTagKind::Id3v24,
               {"A Long Road Home Through Hills, Valleys And Quiet Little Towns At Dawn",
                "The Demo Ensemble", "Dawn Chords (ID3v2.4)"},
               329.63},
          }},
         {"Evening Tones",
          {
-             {"01 Dusk.mp3", DemoTagKind::Id3v1Only,
-              {"Dusk (ID3v1 only)", "Old Tagger", "Evening Tones"}, 349.23},
+             {"01 Dusk.mp3",
+              DemoTagKind::Id3v1Only,
+              {"Dusk (ID3v1 only)", "Old Tagger", "Evening Tones"},
+              349.23},
              {"02 No Tag At All.mp3", DemoTagKind::None, {}, 392.00},
-             {"03 Nocturne.mp3", DemoTagKind::Id3v23Latin1,
-              {"Nocturne für Zoë", "Günther Sørensen", "Evening Tones"}, 440.00},
+             {"03 Nocturne.mp3",
+              DemoTagKind::Id3v23Latin1,
+              {"Nocturne für Zoë", "Günther Sørensen", "Evening Tones"},
+              440.00},
          }},
         {"Night Bells",
          {
-             {"01 Lantern.mp3", DemoTagKind::Id3v24,
-              {"Lantern", "Bell Choir", "Night Bells"}, 220.00},
-             {"02 Starlight.mp3", DemoTagKind::Id3v23Utf16,
-              {"Starlight", "Bell Choir", "Night Bells"}, 246.94},
+             {"01 Lantern.mp3",
+              DemoTagKind::Id3v24,
+              {"Lantern", "Bell Choir", "Night Bells"},
+              220.00},
+             {"02 Starlight.mp3",
+              DemoTagKind::Id3v23Utf16,
+              {"Starlight", "Bell Choir", "Night Bells"},
+              246.94},
          }},
     };
 }
@@ -83,7 +96,8 @@ SimTexture DevicePicture() {
     for (uint32_t y = 0; y < texture.height; ++y) {
         for (uint32_t x = 0; x < texture.width; ++x) {
             const float cx = std::max(0.0f, std::max(radius - x, x - (texture.width - 1 - radius)));
-            const float cy = std::max(0.0f, std::max(radius - y, y - (texture.height - 1 - radius)));
+            const float cy =
+                std::max(0.0f, std::max(radius - y, y - (texture.height - 1 - radius)));
             const float outside = std::sqrt(cx * cx + cy * cy) - radius;
             uint8_t* p = &texture.rgba[(size_t(y) * texture.width + x) * 4];
             const bool screen = x >= 12 && x < 116 && y >= 14 && y < 84;
@@ -117,8 +131,8 @@ bool BuildDemoGame(const fs::path& dir, std::string& error) {
                 error = "cannot encode MP3 with libsndfile";
                 return false;
             }
-            const std::string bytes = DemoTagPrefix(track.tag, track.text) + audio +
-                                      DemoTagSuffix(track.tag, track.text);
+            const std::string bytes =
+                DemoTagPrefix(track.tag, track.text) + audio + DemoTagSuffix(track.tag, track.text);
             if (!WriteBytes(folder / track.fileName, bytes)) {
                 error = "cannot write " + (folder / track.fileName).string();
                 return false;

@@ -73,11 +73,15 @@ std::string Id3v1Field(const std::string& utf8, size_t size) {
 
 std::string DemoTagPrefix(DemoTagKind kind, const DemoTagText& text) {
     switch (kind) {
-        case DemoTagKind::Id3v23Latin1: return Id3v2(text, false, false);
-        case DemoTagKind::Id3v23Utf16: return Id3v2(text, true, false);
-        case DemoTagKind::Id3v24: return Id3v2(text, false, true);
+        case DemoTagKind::Id3v23Latin1:
+            return Id3v2(text, false, false);
+        case DemoTagKind::Id3v23Utf16:
+            return Id3v2(text, true, false);
+        case DemoTagKind::Id3v24:
+            return Id3v2(text, false, true);
         case DemoTagKind::Id3v1Only:
-        case DemoTagKind::None: break;
+        case DemoTagKind::None:
+            break;
     }
     return "";
 }

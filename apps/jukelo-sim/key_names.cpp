@@ -12,17 +12,15 @@ struct NamedKey {
 
 // Every key a setting can name, under the names people write them with.
 constexpr NamedKey NamedKeys[] = {
-    {"enter", 13},      {"return", 13},    {"space", 32},      {"pageup", 33},
-    {"pgup", 33},       {"prior", 33},     {"pagedown", 34},   {"pgdn", 34},
-    {"next", 34},       {"end", 35},       {"home", 36},       {"left", 37},
-    {"up", 38},         {"right", 39},     {"down", 40},       {"insert", 45},
-    {"delete", 46},     {"backspace", 8},  {"tab", 9},         {"escape", 27},
-    {"esc", 27},        {"shift", 16},     {"ctrl", 17},       {"control", 17},
-    {"alt", 18},        {"menu", 18},      {"lshift", 160},    {"rshift", 161},
-    {"lctrl", 162},     {"leftctrl", 162}, {"rctrl", 163},     {"rightctrl", 163},
-    {"lalt", 164},      {"ralt", 165},     {"num+", 107},      {"kp+", 107},
-    {"add", 107},       {"plus", 107},     {"num-", 109},      {"kp-", 109},
-    {"subtract", 109},  {"minus", 109},    {"num*", 106},      {"num/", 111},
+    {"enter", 13},     {"return", 13},     {"space", 32},    {"pageup", 33},  {"pgup", 33},
+    {"prior", 33},     {"pagedown", 34},   {"pgdn", 34},     {"next", 34},    {"end", 35},
+    {"home", 36},      {"left", 37},       {"up", 38},       {"right", 39},   {"down", 40},
+    {"insert", 45},    {"delete", 46},     {"backspace", 8}, {"tab", 9},      {"escape", 27},
+    {"esc", 27},       {"shift", 16},      {"ctrl", 17},     {"control", 17}, {"alt", 18},
+    {"menu", 18},      {"lshift", 160},    {"rshift", 161},  {"lctrl", 162},  {"leftctrl", 162},
+    {"rctrl", 163},    {"rightctrl", 163}, {"lalt", 164},    {"ralt", 165},   {"num+", 107},
+    {"kp+", 107},      {"add", 107},       {"plus", 107},    {"num-", 109},   {"kp-", 109},
+    {"subtract", 109}, {"minus", 109},     {"num*", 106},    {"num/", 111},
 };
 
 std::string Lower(const std::string& text) {

@@ -22,8 +22,7 @@ bool ParseKeyList(const std::string& text, std::vector<ScriptEvent>& events, std
 // Lines "FRAME down KEY", "FRAME up KEY", "FRAME pause on|off"; blank lines and
 // lines starting with '#' are skipped. Appends; false with `error` set (naming
 // the line) on a bad line or an unreadable file.
-bool ParseScriptText(const std::string& text, std::vector<ScriptEvent>& events,
-                     std::string& error);
+bool ParseScriptText(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 bool LoadScriptFile(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
 
 // Orders the events by frame, keeping the given order within a frame.

@@ -12,26 +12,33 @@ struct ScancodeKey {
 
 // Keys that sit in the same place on every layout, by position.
 constexpr ScancodeKey ScancodeKeys[] = {
-    {SDL_SCANCODE_RETURN, 13},    {SDL_SCANCODE_KP_ENTER, 13},  {SDL_SCANCODE_SPACE, 32},
-    {SDL_SCANCODE_PAGEUP, 33},    {SDL_SCANCODE_PAGEDOWN, 34},  {SDL_SCANCODE_END, 35},
-    {SDL_SCANCODE_HOME, 36},      {SDL_SCANCODE_LEFT, 37},      {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_RIGHT, 39},     {SDL_SCANCODE_DOWN, 40},      {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_DELETE, 46},    {SDL_SCANCODE_BACKSPACE, 8},  {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_LSHIFT, 160},   {SDL_SCANCODE_RSHIFT, 161},   {SDL_SCANCODE_LCTRL, 162},
-    {SDL_SCANCODE_RCTRL, 163},    {SDL_SCANCODE_LALT, 164},     {SDL_SCANCODE_RALT, 165},
-    {SDL_SCANCODE_KP_PLUS, 107},  {SDL_SCANCODE_KP_MINUS, 109}, {SDL_SCANCODE_KP_MULTIPLY, 106},
+    {SDL_SCANCODE_RETURN, 13},     {SDL_SCANCODE_KP_ENTER, 13},   {SDL_SCANCODE_SPACE, 32},
+    {SDL_SCANCODE_PAGEUP, 33},     {SDL_SCANCODE_PAGEDOWN, 34},   {SDL_SCANCODE_END, 35},
+    {SDL_SCANCODE_HOME, 36},       {SDL_SCANCODE_LEFT, 37},       {SDL_SCANCODE_UP, 38},
+    {SDL_SCANCODE_RIGHT, 39},      {SDL_SCANCODE_DOWN, 40},       {SDL_SCANCODE_INSERT, 45},
+    {SDL_SCANCODE_DELETE, 46},     {SDL_SCANCODE_BACKSPACE, 8},   {SDL_SCANCODE_TAB, 9},
+    {SDL_SCANCODE_LSHIFT, 160},    {SDL_SCANCODE_RSHIFT, 161},    {SDL_SCANCODE_LCTRL, 162},
+    {SDL_SCANCODE_RCTRL, 163},     {SDL_SCANCODE_LALT, 164},      {SDL_SCANCODE_RALT, 165},
+    {SDL_SCANCODE_KP_PLUS, 107},   {SDL_SCANCODE_KP_MINUS, 109},  {SDL_SCANCODE_KP_MULTIPLY, 106},
     {SDL_SCANCODE_KP_DIVIDE, 111}, {SDL_SCANCODE_KP_PERIOD, 110}, {SDL_SCANCODE_KP_0, 96},
-    {SDL_SCANCODE_KP_1, 97},      {SDL_SCANCODE_KP_2, 98},      {SDL_SCANCODE_KP_3, 99},
-    {SDL_SCANCODE_KP_4, 100},     {SDL_SCANCODE_KP_5, 101},     {SDL_SCANCODE_KP_6, 102},
-    {SDL_SCANCODE_KP_7, 103},     {SDL_SCANCODE_KP_8, 104},     {SDL_SCANCODE_KP_9, 105},
+    {SDL_SCANCODE_KP_1, 97},       {SDL_SCANCODE_KP_2, 98},       {SDL_SCANCODE_KP_3, 99},
+    {SDL_SCANCODE_KP_4, 100},      {SDL_SCANCODE_KP_5, 101},      {SDL_SCANCODE_KP_6, 102},
+    {SDL_SCANCODE_KP_7, 103},      {SDL_SCANCODE_KP_8, 104},      {SDL_SCANCODE_KP_9, 105},
 };
 
 int32_t CommonCode(int32_t code) {
     switch (code) {
-        case 160: case 161: return 16;
-        case 162: case 163: return 17;
-        case 164: case 165: return 18;
-        default: return 0;
+        case 160:
+        case 161:
+            return 16;
+        case 162:
+        case 163:
+            return 17;
+        case 164:
+        case 165:
+            return 18;
+        default:
+            return 0;
     }
 }
 

@@ -11,9 +11,9 @@ struct SimOptions {
     std::string gameDir;  // empty = the built-in demo game
     bool resetDemo = false;
     bool headless = false;
-    int frames = 300;      // headless: frames to run
-    int maxFrames = 0;     // window: stop after this many frames; 0 = until closed
-    int fps = 30;          // headless: the virtual clock's frame rate
+    int frames = 300;   // headless: frames to run
+    int maxFrames = 0;  // window: stop after this many frames; 0 = until closed
+    int fps = 30;       // headless: the virtual clock's frame rate
     int screenWidth = 640;
     int screenHeight = 480;
     std::string backdropPng;

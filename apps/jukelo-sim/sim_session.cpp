@@ -22,9 +22,17 @@ void EndSimSession() {
 
 void ApplyScriptEvent(const ScriptEvent& event) {
     switch (event.action) {
-        case ScriptAction::KeyDown: SimSetKey(event.key, true); break;
-        case ScriptAction::KeyUp: SimSetKey(event.key, false); break;
-        case ScriptAction::PauseOn: HostPaused() = 1; break;
-        case ScriptAction::PauseOff: HostPaused() = 0; break;
+        case ScriptAction::KeyDown:
+            SimSetKey(event.key, true);
+            break;
+        case ScriptAction::KeyUp:
+            SimSetKey(event.key, false);
+            break;
+        case ScriptAction::PauseOn:
+            HostPaused() = 1;
+            break;
+        case ScriptAction::PauseOff:
+            HostPaused() = 0;
+            break;
     }
 }

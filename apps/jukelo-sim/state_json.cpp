@@ -65,8 +65,8 @@ const TrackRecord* CurrentTrack() {
 std::string TrackJson() {
     const TrackRecord* track = CurrentTrack();
     if (track == nullptr) return "null";
-    return std::string("{\"path\": ") + Quoted(track->path) + ", \"title\": " +
-           Quoted(track->title) + ", \"artist\": " + Quoted(track->artist) +
+    return std::string("{\"path\": ") + Quoted(track->path) +
+           ", \"title\": " + Quoted(track->title) + ", \"artist\": " + Quoted(track->artist) +
            ", \"album\": " + Quoted(track->album) + "}";
 }
 
@@ -76,8 +76,12 @@ std::string SettingsJson() {
         const SettingKey& key = SettingKeys[i];
         std::string value;
         switch (key.type) {
-            case SettingType::Int: value = std::to_string(SettingField<int32_t>(Settings, key)); break;
-            case SettingType::Float: value = Number(SettingField<float>(Settings, key)); break;
+            case SettingType::Int:
+                value = std::to_string(SettingField<int32_t>(Settings, key));
+                break;
+            case SettingType::Float:
+                value = Number(SettingField<float>(Settings, key));
+                break;
             case SettingType::Vec2: {
                 const Vec2 v = SettingField<Vec2>(Settings, key);
                 value = "[" + Number(v.x) + ", " + Number(v.y) + "]";
@@ -101,17 +105,18 @@ std::string PlayerStateJson() {
     int32_t lengthMs = 0, positionMs = 0;
     if (Player.stream != nullptr) SimAilStreamMsPosition(Player.stream, &lengthMs, &positionMs);
     const std::string b = ",\n  ";
-    return "{\n  \"stations\": " + StationsJson() + b + "\"folderCount\": " +
-           std::to_string(Player.folderCount) + b + "\"currentStation\": " +
-           std::to_string(Player.currentStation) + b +
+    return "{\n  \"stations\": " + StationsJson() + b +
+           "\"folderCount\": " + std::to_string(Player.folderCount) + b +
+           "\"currentStation\": " + std::to_string(Player.currentStation) + b +
            "\"currentStationName\": " + Quoted(StationDisplayName()) + b +
            "\"host\": {\"trackListSet\": " + (HostUserTrackList() ? "true" : "false") +
            ", \"trackCount\": " + std::to_string(HostUserTrackCount()) +
            ", \"trackIndex\": " + std::to_string(HostUserTrackIndex()) +
            ", \"paused\": " + (HostPaused() ? "true" : "false") +
            ", \"controlsDisabled\": " + (HostControlsDisabled() ? "true" : "false") + "}" + b +
-           "\"currentTrack\": " + TrackJson() + b + "\"stream\": {\"open\": " +
-           (Player.stream ? "true" : "false") + ", \"positionMs\": " + std::to_string(positionMs) +
+           "\"currentTrack\": " + TrackJson() + b +
+           "\"stream\": {\"open\": " + (Player.stream ? "true" : "false") +
+           ", \"positionMs\": " + std::to_string(positionMs) +
            ", \"lengthMs\": " + std::to_string(lengthMs) + "}" + b +
            "\"volume\": " + std::to_string(Player.volume) + b +
            "\"listMode\": " + (Player.listMode ? "true" : "false") + b +

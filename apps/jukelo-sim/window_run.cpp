@@ -109,8 +109,7 @@ int RunWindow(const SimOptions& options, const std::string& gameDir) {
     if (!OpenSdlAudioSink())
         std::fprintf(stderr, "jukelo-sim: no sound device (%s); playing silently\n",
                      SDL_GetError());
-    std::printf("jukelo-sim: %s; Esc pauses the host, closing the window quits\n",
-                gameDir.c_str());
+    std::printf("jukelo-sim: %s; Esc pauses the host, closing the window quits\n", gameDir.c_str());
     Uint32 last = SDL_GetTicks();
     for (int frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         if (!HandleEvents()) break;

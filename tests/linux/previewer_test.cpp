@@ -168,11 +168,11 @@ protected:
     }
     std::string RunUpTo(int frames, const std::string& name, const std::string& more = "") {
         const fs::path state = dir.path() / (name + ".json");
-        const SimRun run = RunSim(environment, "--headless --frames " + std::to_string(frames) +
-                                                   " --script " + (dir.path() / "script.txt").string() +
-                                                   " --state-json " + state.string() +
-                                                   " --screenshot " +
-                                                   (dir.path() / (name + ".png")).string() + " " + more);
+        const SimRun run =
+            RunSim(environment, "--headless --frames " + std::to_string(frames) + " --script " +
+                                    (dir.path() / "script.txt").string() + " --state-json " +
+                                    state.string() + " --screenshot " +
+                                    (dir.path() / (name + ".png")).string() + " " + more);
         EXPECT_EQ(run.status, 0) << run.output;
         return ReadText(state);
     }
@@ -280,16 +280,16 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
 TEST_F(PreviewerTest, KeysOptionAndPeriodicScreenshots) {
     const fs::path shots = dir.path() / "shots";
     const fs::path state = dir.path() / "state.json";
-    const SimRun run =
-        RunSim(environment, "--headless --frames 40 --fps 60 --keys 5:2,20:L+Down "
-                            "--screenshot-every 10 " + shots.string() + " --state-json " +
-                                state.string());
+    const SimRun run = RunSim(environment,
+                              "--headless --frames 40 --fps 60 --keys 5:2,20:L+Down "
+                              "--screenshot-every 10 " +
+                                  shots.string() + " --state-json " + state.string());
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string text = ReadText(state);
     EXPECT_NE(text.find("\"currentStation\": 1,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"listMode\": true"), std::string::npos);
-    for (const char* name : {"frame-000000.png", "frame-000010.png", "frame-000020.png",
-                             "frame-000030.png"})
+    for (const char* name :
+         {"frame-000000.png", "frame-000010.png", "frame-000020.png", "frame-000030.png"})
         EXPECT_TRUE(fs::is_regular_file(shots / name)) << name;
     EXPECT_FALSE(fs::exists(shots / "frame-000040.png"));
 }
