@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -317,6 +318,30 @@ TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
                               "--max-frames 200 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+int StreamPositionMs(const std::string& state) {
+    const size_t at = state.find("\"positionMs\": ");
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 14);
+}
+
+TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
+    const fs::path script = dir.path() / "pause.txt";
+    std::ofstream(script) << "1 down 1\n2 up 1\n# the host's menu\n20 pause on\n";
+    const fs::path state = dir.path() / "paused.json";
+    ASSERT_EQ(RunSim(environment, "--headless --frames 60 --script " + script.string() +
+                                      " --state-json " + state.string())
+                  .status,
+              0);
+    const std::string text = ReadText(state);
+    EXPECT_NE(text.find("\"paused\": true"), std::string::npos) << text;
+    // Played from frame 1 to the pause at frame 20 only: about 0.6 s of 2 s.
+    EXPECT_GT(StreamPositionMs(text), 400);
+    EXPECT_LT(StreamPositionMs(text), 800);
 }
 
 }  // namespace
