@@ -2,6 +2,7 @@
 
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
+#include "backends/sim/sim_sound.h"
 #include "core/host_game.h"
 #include "core/plugin_reset.h"
 
@@ -18,6 +19,8 @@ void StartSimSession(const SimOptions& options, const std::string& gameDir) {
 void EndSimSession() {
     SimShutdownGraphics();
     ResetPluginToLoaded();
+    // The host closes its sound library on exit; the plug-in leaves its stream open.
+    SimSoundLibraryReset();
 }
 
 void ApplyScriptEvent(const ScriptEvent& event) {

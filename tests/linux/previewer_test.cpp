@@ -314,7 +314,11 @@ TEST_F(PreviewerTest, BadArgumentsAreRefusedWithAMessage) {
 }
 
 TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
-    const SimRun run = RunSim(environment + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+    // The offscreen video driver loads EGL libraries that keep allocations at
+    // exit; leak checks belong to the headless runs, memory errors stay checked.
+    const SimRun run = RunSim(environment +
+                                  " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+                                  "SDL_AUDIODRIVER=dummy",
                               "--max-frames 200 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
