@@ -5,6 +5,7 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(PNG REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -26,7 +27,7 @@ endif()
 
 file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
-target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST})
+target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2)
 
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
   tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)

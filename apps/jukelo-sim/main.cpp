@@ -1,54 +1,39 @@
-// jukelo-sim: the simulated host as a program. It runs the plug-in headless
-// on a game folder and reports what the plug-in did; "jukelo-sim scan" lists
-// the stations and tracks the plug-in found.
+// jukelo-sim: the simulated host as a program. It shows the plug-in in a
+// window with sound and keyboard, or runs it headless on a virtual clock for
+// scripts and screenshots, on a game folder or on its built-in demo game;
+// "jukelo-sim scan" lists the stations and tracks the plug-in found.
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "apps/jukelo-sim/demo_game.h"
+#include "apps/jukelo-sim/headless_run.h"
 #include "apps/jukelo-sim/scan_report.h"
-#include "backends/sim/sim_host.h"
-#include "backends/sim/sim_sound.h"
-#include "core/player_state.h"
-#include "core/plugin_reset.h"
-
-namespace {
-
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: jukelo-sim --game-dir DIR [--frames N] [--fps N]\n"
-                 "       jukelo-sim scan GAME_DIR [--json]\n");
-    return 2;
-}
-
-}  // namespace
+#include "apps/jukelo-sim/sim_options.h"
+#include "apps/jukelo-sim/window_run.h"
+#include "backends/sim/media/sim_backdrop.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
-    std::string gameDir;
-    int frames = 300;
-    int fps = 30;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--game-dir" && i + 1 < argc) gameDir = argv[++i];
-        else if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (arg == "--fps" && i + 1 < argc) fps = std::atoi(argv[++i]);
-        else return Usage();
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "jukelo-sim: %s\n", error.c_str());
+        PrintSimUsage();
+        return 2;
     }
-    if (gameDir.empty() || frames < 0 || fps <= 0) return Usage();
-
-    ResetPluginToLoaded();
-    SimConfig config;
-    config.gameDir = gameDir;
-    SimResetHost(config);
-    SimStartGraphics();
-    std::printf("started: %d folder stations, current station %d\n", Player.folderCount,
-                Player.currentStation);
-    for (int f = 0; f < frames; ++f) SimRunFrame(uint32_t(1000 / fps));
-    std::printf("ran %d frames: current station %d, stream %s, open streams %d\n", frames,
-                Player.currentStation, Player.stream ? "open" : "none", SimOpenStreamCount());
-    SimShutdownGraphics();
-    ResetPluginToLoaded();
-    return 0;
+    std::string gameDir = options.gameDir;
+    if (gameDir.empty()) {
+        gameDir = PrepareDemoGame(options.resetDemo, error);
+        if (gameDir.empty()) {
+            std::fprintf(stderr, "jukelo-sim: cannot build the demo game: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.backdropPng.empty() && !SimLoadBackdropPng(options.backdropPng, error)) {
+        std::fprintf(stderr, "jukelo-sim: %s\n", error.c_str());
+        return 1;
+    }
+    return options.headless ? RunHeadless(options, gameDir) : RunWindow(options, gameDir);
 }

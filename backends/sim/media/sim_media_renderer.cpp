@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backends/sim/media/sim_backdrop.h"
 #include "backends/sim/media/sim_font.h"
 #include "backends/sim/media/sim_framebuffer.h"
 #include "backends/sim/media/sim_shapes.h"
@@ -19,7 +20,7 @@ void BeginFrame(int32_t width, int32_t height) {
     frame.height = height;
     // Resizing allocates only when the screen grows; an unchanged size reuses it.
     frame.rgba.resize(size_t(width) * size_t(height) * 4);
-    if (frame.rgba.empty()) return;
+    if (frame.rgba.empty() || SimFillWithBackdrop(frame)) return;
     const uint8_t scene[4] = {SimSceneColour.red, SimSceneColour.green, SimSceneColour.blue,
                               SimSceneColour.alpha};
     std::memcpy(frame.rgba.data(), scene, sizeof scene);

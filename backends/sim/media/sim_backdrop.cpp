@@ -1,0 +1,78 @@
+#include "backends/sim/media/sim_backdrop.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Backdrop {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgba;
+    // The picture at the last frame size.
+    int32_t scaledWidth = 0;
+    int32_t scaledHeight = 0;
+    std::vector<uint8_t> scaled;
+};
+
+Backdrop& TheBackdrop() {
+    static Backdrop backdrop;
+    return backdrop;
+}
+
+void Rescale(Backdrop& backdrop, int32_t width, int32_t height) {
+    backdrop.scaledWidth = width;
+    backdrop.scaledHeight = height;
+    backdrop.scaled.resize(size_t(width) * size_t(height) * 4);
+    // Nearest pixel: the backdrop is only a setting for the device.
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t sy = int32_t(int64_t(y) * backdrop.height / height);
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t sx = int32_t(int64_t(x) * backdrop.width / width);
+            const uint8_t* from = &backdrop.rgba[(size_t(sy) * size_t(backdrop.width) + sx) * 4];
+            uint8_t* to = &backdrop.scaled[(size_t(y) * size_t(width) + x) * 4];
+            std::memcpy(to, from, 3);
+            to[3] = 255;  // the host's screen is opaque
+        }
+    }
+}
+
+}  // namespace
+
+bool SimLoadBackdropPng(const std::string& path, std::string& error) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        error = "cannot read backdrop " + path + ": " + image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (image.width == 0 || image.height == 0 ||
+        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        error = "cannot read backdrop " + path + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    Backdrop& backdrop = TheBackdrop();
+    backdrop = Backdrop{};
+    backdrop.width = int32_t(image.width);
+    backdrop.height = int32_t(image.height);
+    backdrop.rgba = std::move(pixels);
+    png_image_free(&image);
+    return true;
+}
+
+void SimClearBackdrop() { TheBackdrop() = Backdrop{}; }
+
+bool SimFillWithBackdrop(SimFramebuffer& frame) {
+    Backdrop& backdrop = TheBackdrop();
+    if (backdrop.rgba.empty() || frame.rgba.empty()) return false;
+    if (backdrop.scaledWidth != frame.width || backdrop.scaledHeight != frame.height)
+        Rescale(backdrop, frame.width, frame.height);
+    std::memcpy(frame.rgba.data(), backdrop.scaled.data(), frame.rgba.size());
+    return true;
+}

@@ -1,0 +1,351 @@
+// The previewer program run as a user runs it: on its built-in demo game, each
+// run with its own cache folder.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int status;
+    std::string output;
+};
+
+SimRun RunSim(const std::string& environment, const std::string& arguments) {
+    const std::string command =
+        environment + " " + std::string(JUKELO_SIM_BINARY) + " " + arguments + " 2>&1";
+    SimRun run{-1, ""};
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    std::vector<int> At(int x, int y) const {
+        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture ReadPng(const fs::path& path) {
+    Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) != 0) {
+        picture.width = int(image.width);
+        picture.height = int(image.height);
+    }
+    return picture;
+}
+
+// Mono samples of a sound file and its rate.
+std::vector<float> ReadMono(const fs::path& path, int& rate) {
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::vector<float> mono;
+    if (file == nullptr) return mono;
+    std::vector<float> frames(size_t(info.frames) * info.channels);
+    const sf_count_t got = sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    for (sf_count_t i = 0; i < got; ++i) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += frames[size_t(i) * info.channels + c];
+        mono.push_back(sum / float(info.channels));
+    }
+    rate = info.samplerate;
+    return mono;
+}
+
+// Energy at each semitone from 110 Hz to 1760 Hz (Goertzel), normalised: a
+// fingerprint of which tones sound.
+std::vector<double> Semitones(const std::vector<float>& samples, int rate, double fromSec,
+                              double toSec) {
+    const size_t first = size_t(fromSec * rate);
+    const size_t last = std::min(samples.size(), size_t(toSec * rate));
+    std::vector<double> energy;
+    double total = 0;
+    for (int n = 0; n <= 48; ++n) {
+        const double hz = 110.0 * std::pow(2.0, n / 12.0);
+        const double coefficient = 2 * std::cos(2 * M_PI * hz / rate);
+        double s1 = 0, s2 = 0;
+        for (size_t i = first; i < last; ++i) {
+            const double s = samples[i] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s;
+        }
+        energy.push_back(s1 * s1 + s2 * s2 - coefficient * s1 * s2);
+        total += energy.back() * energy.back();
+    }
+    for (double& e : energy) e /= std::sqrt(total) + 1e-30;
+    return energy;
+}
+
+double Similarity(const std::vector<double>& a, const std::vector<double>& b) {
+    double dot = 0;
+    for (size_t i = 0; i < a.size(); ++i) dot += a[i] * b[i];
+    return dot;
+}
+
+// The demo file whose sound matches the recording between the two times best.
+std::string BestMatchingFile(const fs::path& game, const std::vector<float>& recording, int rate,
+                             double fromSec, double toSec) {
+    const std::vector<double> heard = Semitones(recording, rate, fromSec, toSec);
+    std::string best;
+    double bestScore = -1;
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".mp3" && ext != ".wav") continue;
+        int fileRate = 0;
+        const std::vector<float> samples = ReadMono(entry.path(), fileRate);
+        if (samples.empty()) continue;
+        const double score =
+            Similarity(heard, Semitones(samples, fileRate, 0, double(samples.size()) / fileRate));
+        if (score > bestScore) {
+            bestScore = score;
+            best = entry.path().filename().string();
+        }
+    }
+    return best;
+}
+
+double Rms(const std::vector<float>& samples, int rate, double fromSec, double toSec) {
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = size_t(fromSec * rate); i < std::min(samples.size(), size_t(toSec * rate));
+         ++i, ++count)
+        sum += double(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / double(count)) : 0;
+}
+
+// Station 1, next track, the list opened, one down, chosen; then the list again
+// and three steps right: past the other folder stations to the first radio.
+constexpr const char* DemoScript =
+    "10 down 1\n11 up 1\n"
+    "40 down PageDown\n41 up PageDown\n"
+    "70 down L\n71 up L\n"
+    "80 down Down\n81 up Down\n"
+    "90 down Enter\n91 up Enter\n"
+    "130 down L\n131 up L\n"
+    "140 down Right\n141 up Right\n150 down Right\n151 up Right\n"
+    "160 down Right\n161 up Right\n";
+
+class PreviewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(dir.path() / "script.txt") << DemoScript;
+        environment = "XDG_CACHE_HOME=" + (dir.path() / "cache").string();
+    }
+    std::string RunUpTo(int frames, const std::string& name, const std::string& more = "") {
+        const fs::path state = dir.path() / (name + ".json");
+        const SimRun run =
+            RunSim(environment, "--headless --frames " + std::to_string(frames) + " --script " +
+                                    (dir.path() / "script.txt").string() + " --state-json " +
+                                    state.string() + " --screenshot " +
+                                    (dir.path() / (name + ".png")).string() + " " + more);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return ReadText(state);
+    }
+    fs::path Game() const { return dir.path() / "cache" / "jukelo" / "demo-game"; }
+
+    TempDir dir;
+    std::string environment;
+};
+
+TEST_F(PreviewerTest, DemoGameIsBuiltInTheCacheFolder) {
+    const SimRun run = RunSim(environment, "--headless --frames 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* folder : {"Dawn Chords", "Evening Tones", "Night Bells"})
+        EXPECT_TRUE(fs::is_directory(Game() / "mp3_stations" / folder)) << folder;
+    for (const char* wav : {"CHAT.wav", "RISE.wav", "MSX.wav", "HEAD.wav", "GAME.wav", "CLASS.wav",
+                            "LIPS.wav", "KJAH.wav", "FLASH.wav"})
+        EXPECT_TRUE(fs::is_regular_file(Game() / "AUDIO" / wav)) << wav;
+    EXPECT_TRUE(fs::is_regular_file(Game() / "models" / "jukelo_iii.txd"));
+    // The plug-in wrote its settings file on the first start.
+    EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
+
+    // A deleted track comes back with --reset-demo.
+    const fs::path track = Game() / "mp3_stations" / "Night Bells" / "01 Lantern.mp3";
+    fs::remove(track);
+    ASSERT_EQ(RunSim(environment, "--headless --frames 1").status, 0);
+    EXPECT_FALSE(fs::exists(track));
+    ASSERT_EQ(RunSim(environment, "--reset-demo --headless --frames 1").status, 0);
+    EXPECT_TRUE(fs::exists(track));
+}
+
+TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
+    std::string state = RunUpTo(35, "selected");
+    EXPECT_NE(state.find("{\"index\": 0, \"kind\": \"folder\", \"name\": \"Dawn Chords\", "
+                         "\"trackCount\": 3}"),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find("{\"index\": 3, \"kind\": \"radio\", \"name\": \"Head Radio\""),
+              std::string::npos);
+    EXPECT_NE(state.find("{\"index\": 12, \"kind\": \"off\""), std::string::npos);
+    EXPECT_NE(state.find("\"currentStation\": 0,"), std::string::npos);
+    EXPECT_NE(state.find("\"host\": {\"trackListSet\": true, \"trackCount\": 3, \"trackIndex\": 0"),
+              std::string::npos);
+    EXPECT_NE(state.find("\"title\": \"Sunrise\""), std::string::npos);
+    EXPECT_NE(state.find("\"stream\": {\"open\": true"), std::string::npos);
+    EXPECT_NE(state.find("\"BROWSE_LIST\": 76"), std::string::npos);
+    EXPECT_NE(state.find("\"volume\": 64"), std::string::npos);
+
+    state = RunUpTo(65, "next");
+    EXPECT_NE(state.find("\"trackIndex\": 1"), std::string::npos) << state;
+    // The UTF-16 tag, read and shown with its accents.
+    EXPECT_NE(state.find("\"title\": \"Caf\xC3\xA9 Cr\xC3\xA8me \xC3\xA0 l'aube\""),
+              std::string::npos)
+        << state;
+
+    state = RunUpTo(85, "list");
+    EXPECT_NE(state.find("\"listMode\": true"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"listCursor\": 2"), std::string::npos);
+    EXPECT_NE(state.find("\"trackIndex\": 1"), std::string::npos);
+
+    state = RunUpTo(125, "chosen");
+    EXPECT_NE(state.find("\"listMode\": false"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"trackIndex\": 2"), std::string::npos);
+    EXPECT_NE(state.find("03 Long Road.mp3"), std::string::npos);
+
+    state = RunUpTo(200, "radio", "--audio-out " + (dir.path() / "out.wav").string());
+    EXPECT_NE(state.find("\"currentStation\": 3,"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"currentStationName\": \"Head Radio\""), std::string::npos);
+    EXPECT_NE(state.find("\"stream\": {\"open\": true"), std::string::npos);
+    EXPECT_NE(state.find("\"currentTrack\": null"), std::string::npos);
+
+    // The pictures: the scene colour stays in the far corner; the list is
+    // drawn where its settings put it only while it is open.
+    const Picture selected = ReadPng(dir.path() / "selected.png");
+    const Picture list = ReadPng(dir.path() / "list.png");
+    ASSERT_EQ(selected.width, 640);
+    ASSERT_EQ(list.height, 480);
+    const std::vector<int> scene = {36, 52, 70};
+    EXPECT_EQ(selected.At(635, 5), scene);
+    EXPECT_EQ(list.At(635, 5), scene);
+    // The first list line: x 25 units in, 265 units up on the 448-unit screen.
+    const auto differsFromSceneNear = [&](const Picture& picture, int x, int y) {
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = 0; dx <= 40; ++dx)
+                if (picture.At(x + dx, y + dy) != scene) return true;
+        return false;
+    };
+    const int listX = 25 + 4, listY = 480 - 265 * 480 / 448 + 6;
+    EXPECT_TRUE(differsFromSceneNear(list, listX, listY));
+    EXPECT_FALSE(differsFromSceneNear(selected, listX, listY));
+    // The panel's station line: x 72 units, 155 units up.
+    const int stationX = 72 + 4, stationY = 480 - 155 * 480 / 448 + 6;
+    EXPECT_TRUE(differsFromSceneNear(selected, stationX, stationY));
+
+    // The sound: silence on Radio Off, then the chosen track, then the radio.
+    int rate = 0;
+    const std::vector<float> recording = ReadMono(dir.path() / "out.wav", rate);
+    ASSERT_GT(rate, 0);
+    EXPECT_LT(Rms(recording, rate, 0.0, 0.3), 1e-6);
+    EXPECT_GT(Rms(recording, rate, 3.2, 4.4), 0.01);
+    EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 3.2, 4.4), "03 Long Road.mp3");
+    EXPECT_GT(Rms(recording, rate, 5.6, 6.6), 0.01);
+    EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 5.6, 6.6), "CHAT.wav");
+}
+
+TEST_F(PreviewerTest, KeysOptionAndPeriodicScreenshots) {
+    const fs::path shots = dir.path() / "shots";
+    const fs::path state = dir.path() / "state.json";
+    const SimRun run = RunSim(environment,
+                              "--headless --frames 40 --fps 60 --keys 5:2,20:L+Down "
+                              "--screenshot-every 10 " +
+                                  shots.string() + " --state-json " + state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string text = ReadText(state);
+    EXPECT_NE(text.find("\"currentStation\": 1,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"listMode\": true"), std::string::npos);
+    for (const char* name :
+         {"frame-000000.png", "frame-000010.png", "frame-000020.png", "frame-000030.png"})
+        EXPECT_TRUE(fs::is_regular_file(shots / name)) << name;
+    EXPECT_FALSE(fs::exists(shots / "frame-000040.png"));
+}
+
+TEST_F(PreviewerTest, BadArgumentsAreRefusedWithAMessage) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--headless --keys 10:NoSuchKey", "unknown key"},
+        {"--headless --keys ten:L", "bad key entry"},
+        {"--headless --script /nonexistent/script.txt", "cannot read script"},
+        {"--headless --screen 640", "bad value for --screen"},
+        {"--frobnicate", "unknown option"},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = RunSim(environment, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << run.output;
+    }
+}
+
+TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
+    // The offscreen video driver loads EGL libraries that keep allocations at
+    // exit; leak checks belong to the headless runs, memory errors stay checked.
+    const SimRun run = RunSim(environment +
+                                  " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+                                  "SDL_AUDIODRIVER=dummy",
+                              "--max-frames 200 --screen 800x600");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+int StreamPositionMs(const std::string& state) {
+    const size_t at = state.find("\"positionMs\": ");
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 14);
+}
+
+TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
+    const fs::path script = dir.path() / "pause.txt";
+    std::ofstream(script) << "1 down 1\n2 up 1\n# the host's menu\n20 pause on\n";
+    const fs::path state = dir.path() / "paused.json";
+    ASSERT_EQ(RunSim(environment, "--headless --frames 60 --script " + script.string() +
+                                      " --state-json " + state.string())
+                  .status,
+              0);
+    const std::string text = ReadText(state);
+    EXPECT_NE(text.find("\"paused\": true"), std::string::npos) << text;
+    // Played from frame 1 to the pause at frame 20 only: about 0.6 s of 2 s.
+    EXPECT_GT(StreamPositionMs(text), 400);
+    EXPECT_LT(StreamPositionMs(text), 800);
+}
+
+}  // namespace
