@@ -2,6 +2,8 @@
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_package(PNG REQUIRED)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -16,7 +18,7 @@ set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix)
 if(JK_SIM_MEDIA_SOURCES)
   add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
   target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
-  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE PkgConfig::FREETYPE PNG::PNG)
   list(APPEND JK_SIM_HOST jukelo_sim_media)
 endif()
 
@@ -32,3 +34,20 @@ target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
   JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)
+
+# Benchmarks (Google Benchmark): one program per file in bench/; the target
+# `bench` builds and runs them all.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  file(GLOB JK_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+  set(JK_BENCH_RUNS)
+  foreach(source ${JK_BENCH_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${JK_SIM_HOST} benchmark::benchmark)
+    list(APPEND JK_BENCH_RUNS COMMAND ${name})
+  endforeach()
+  if(JK_BENCH_SOURCES)
+    add_custom_target(bench ${JK_BENCH_RUNS} USES_TERMINAL)
+  endif()
+endif()

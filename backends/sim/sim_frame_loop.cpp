@@ -1,3 +1,4 @@
+#include "backends/sim/sim_display.h"
 #include "backends/sim/sim_host.h"
 #include "core/kit.h"
 
@@ -8,7 +9,7 @@ void SimStartGraphics() {
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;
     RaiseEvent(FrameProcessEvent);
-    RaiseEvent(FrameDrawEvent);
+    SimDrawFrame();
 }
 
 void SimRunFrames(int count, uint32_t elapsedMs) {

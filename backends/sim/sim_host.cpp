@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backends/sim/sim_display.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "backends/sim/sim_user_tracks.h"
@@ -67,6 +68,7 @@ void SimResetHost(const SimConfig& config) {
         host.gameDir += '/';
     LayOutHostCode();
     LoadHostModules();
+    SimDisplayReset();
 }
 
 uint32_t SimReadCodeWord32(uint32_t address) {

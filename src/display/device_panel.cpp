@@ -1,0 +1,176 @@
+#include "display/device_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "config/settings.h"
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "core/radio_tables.h"
+#include "display/fitted_text.h"
+#include "display/host_text.h"
+#include "display/virtual_screen.h"
+#include "library/track_record.h"
+#include "playback/station_selection.h"
+
+namespace {
+
+constexpr RGBA StationTextColour = {247, 194, 97, 255};
+constexpr RGBA HelperTextColour = {200, 200, 200, 255};
+constexpr float FullBoxAlpha = 187.0f;
+constexpr const char* InfoUnavailable = "Info unavailable";
+// The render states set before the sprite: the tint's alpha blends it, and it
+// is filtered smoothly.
+constexpr int32_t VertexAlphaState = 12;
+constexpr uintptr_t VertexAlphaOn = 1;
+constexpr int32_t TextureFilterState = 9;
+constexpr uintptr_t TextureFilterLinear = 2;
+
+struct PanelColours {
+    RGBA sprite;
+    RGBA text;
+    RGBA helper;
+    RGBA box;
+};
+
+// A countdown below 0 (which nothing sets) would give a negative opacity;
+// it is drawn as fully faded.
+PanelColours Colours() {
+    float opacity = 255.0f;
+    if (Settings.FADE_OUT_MP3_STATION != 0 && !IsRadioOff())
+        opacity = float(Player.panelCountdown) * 5.0f;
+    const float limited = std::clamp(opacity, 0.0f, 255.0f);
+    const auto alpha = uint8_t(limited);
+    const auto boxAlpha = uint8_t(limited / 255.0f * FullBoxAlpha);
+    PanelColours colours;
+    colours.sprite = {255, 255, 255, alpha};
+    colours.text = {StationTextColour.red, StationTextColour.green, StationTextColour.blue, alpha};
+    colours.helper = {HelperTextColour.red, HelperTextColour.green, HelperTextColour.blue, alpha};
+    colours.box = {0, 0, 0, boxAlpha};
+    return colours;
+}
+
+HostRect SpriteRect() {
+    const Rect& pos = Settings.JUKELO_POS;
+    const Vec2& offset = Settings.JUKELO_OFFSET;
+    const float height = float(HostScreenHeight());
+    HostRect rect;
+    rect.left = sx(pos.left) + sx(offset.x) + sx(Player.slideOffset);
+    rect.bottom = height - sy(pos.bottom) - sy(offset.y);
+    rect.right = sx(pos.right) + sx(offset.x) + sx(Player.slideOffset);
+    rect.top = height - sy(pos.top) - sy(offset.y);
+    return rect;
+}
+
+// The stack of station lines, each one STATION_LINE_GAP higher than the last.
+struct LineStack {
+    RGBA textColour;
+    RGBA boxColour;
+    float lineHeight;
+
+    void Draw(const char* text) const {
+        DrawFittedText(sx(Settings.STATION_START_X) + sx(Player.slideOffset),
+                       ScreenYOfHeight(lineHeight), text, boxColour, textColour,
+                       Settings.ITEM_PADDING_X, Settings.ITEM_PADDING_Y,
+                       Settings.STATION_ITEM_HEIGHT, Settings.STATION_MAX_CHARS, false, 0.0f,
+                       AutomaticBoxHeight, 0.0f);
+    }
+    void Advance() { lineHeight = lineHeight + Settings.STATION_LINE_GAP; }
+};
+
+bool HasText(const char* text) { return text != nullptr && text[0] != '\0'; }
+
+// "mm:ss / mm:ss" of the open stream; false when it reports no length.
+bool FormatStreamTime(char* out, size_t size) {
+    int32_t currentMs = 0;
+    int32_t totalMs = 0;
+    GetStreamPosition(&currentMs, &totalMs);
+    if (totalMs == 0) return false;
+    const auto current = uint32_t(currentMs);
+    const auto total = uint32_t(totalMs);
+    std::snprintf(out, size, "%02u:%02u / %02u:%02u", unsigned(current / 60000),
+                  unsigned(current / 1000 % 60), unsigned(total / 60000),
+                  unsigned(total / 1000 % 60));
+    return true;
+}
+
+// Draws a folder station's lines; false when its list does not reach the
+// playing track, and then nothing more of the panel is drawn.
+bool DrawFolderLines(LineStack& lines) {
+    const TrackRecord* track = TrackAt(HostUserTrackIndex());
+    if (track == nullptr) return false;
+    char time[64];
+    if (FormatStreamTime(time, sizeof time)) {
+        lines.Draw(time);
+        lines.Advance();
+    }
+    lines.Draw(HasText(track->title) ? track->title : InfoUnavailable);
+    lines.Advance();
+    if (HasText(track->album)) {
+        lines.Draw(track->album);
+        lines.Advance();
+    }
+    lines.Draw(HasText(track->artist) ? track->artist : InfoUnavailable);
+    lines.Advance();
+    lines.Draw(Player.stations[Player.currentStation].name);
+    return true;
+}
+
+void DrawRadioLines(LineStack& lines) {
+    char time[64];
+    lines.Draw(FormatStreamTime(time, sizeof time) ? time : InfoUnavailable);
+    lines.Advance();
+    lines.Draw("Connecting...");
+    lines.Advance();
+    lines.Draw(StationDisplayName());
+}
+
+const char* HelperText() {
+    if (IsRadioOff()) return "Press Left or Right to switch channels.";
+    if (IsRadioStation(Player.currentStation)) return "Playing in-game radio stations...";
+    return Player.listMode ? "Press RET to play song." : "Press L to show list.";
+}
+
+}  // namespace
+
+const char* StationDisplayName() {
+    const int32_t index = Player.currentStation;
+    const int32_t folders = Player.folderCount;
+    if (index == folders + RadioStationCount) return "Radio OFF";
+    if (index >= 0 && index < folders) return Player.stations[index].name;
+    if (index >= folders && index < folders + RadioStationCount)
+        return RadioDisplayNames[index - folders];
+    return "Unknown";
+}
+
+void DrawDevicePanel() {
+    const PanelColours colours = Colours();
+    const HostRect sprite = SpriteRect();
+    HostSetRenderState(VertexAlphaState, VertexAlphaOn);
+    HostSetRenderState(TextureFilterState, TextureFilterLinear);
+    HostDrawSprite(Player.deviceSprite, sprite, colours.sprite);
+
+    ApplyTextPreset();
+    HostSetTextScale(sx(Settings.STATION_TEXT_SCALE.x), sy(Settings.STATION_TEXT_SCALE.y));
+
+    LineStack lines = {colours.text, colours.box, Settings.STATION_START_Y};
+    if (IsRadioOff()) {
+        lines.Draw("Radio OFF");
+    } else if (IsFolderStation(Player.currentStation)) {
+        if (!DrawFolderLines(lines)) return;
+    } else if (IsRadioStation(Player.currentStation)) {
+        DrawRadioLines(lines);
+    } else {
+        // An index outside the station table: its name line and no help,
+        // since no key does what any helper text says.
+        lines.Draw(StationDisplayName());
+        return;
+    }
+
+    DrawFittedText(sprite.left + sx(Settings.HELPER_TEXT_OFFSET.x),
+                   sprite.bottom + sy(Settings.HELPER_TEXT_OFFSET.y), HelperText(), colours.box,
+                   colours.helper, Settings.ITEM_PADDING_X, Settings.ITEM_PADDING_Y,
+                   Settings.STATION_ITEM_HEIGHT, Settings.STATION_MAX_CHARS, false, 0.0f,
+                   AutomaticBoxHeight, 0.0f);
+}
