@@ -396,6 +396,8 @@ TEST(MovedImage, ScenarioPassesWithALoadDelta) {
 }
 
 int main(int argc, char** argv) {
+    // Every line reaches the log even if the plug-in brings the process down.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--release") == 0) {
         const uint32_t marker = std::strcmp(argv[2], "110") == 0 ? host::ReleaseMarker110 : 0;
         return RunWithoutSupportedRelease(marker);
