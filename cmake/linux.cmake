@@ -2,6 +2,7 @@
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(PNG REQUIRED)
 find_package(GTest REQUIRED)
@@ -18,7 +19,8 @@ set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix)
 if(JK_SIM_MEDIA_SOURCES)
   add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
   target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
-  target_link_libraries(jukelo_sim_media PUBLIC PkgConfig::SNDFILE PkgConfig::FREETYPE PNG::PNG)
+  target_link_libraries(jukelo_sim_media PUBLIC
+    PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::FREETYPE PNG::PNG)
   list(APPEND JK_SIM_HOST jukelo_sim_media)
 endif()
 

@@ -1,11 +1,13 @@
-// jukelo-sim: the simulated host as a program. For now it runs the plug-in
-// headless on a game folder and reports what the plug-in did.
+// jukelo-sim: the simulated host as a program. It runs the plug-in headless
+// on a game folder and reports what the plug-in did; "jukelo-sim scan" lists
+// the stations and tracks the plug-in found.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "apps/jukelo-sim/scan_report.h"
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_sound.h"
 #include "core/player_state.h"
@@ -14,13 +16,16 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: jukelo-sim --game-dir DIR [--frames N] [--fps N]\n");
+    std::fprintf(stderr,
+                 "usage: jukelo-sim --game-dir DIR [--frames N] [--fps N]\n"
+                 "       jukelo-sim scan GAME_DIR [--json]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
     std::string gameDir;
     int frames = 300;
     int fps = 30;

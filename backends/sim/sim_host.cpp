@@ -9,6 +9,7 @@
 #include "backends/sim/sim_sound.h"
 #include "backends/sim/sim_user_tracks.h"
 #include "core/host_addresses.h"
+#include "core/stream_api.h"
 
 SimHost& Sim() {
     static SimHost host;
@@ -56,13 +57,17 @@ void LoadHostModules() {
 
 void SimResetHost(const SimConfig& config) {
     SimHost& host = Sim();
-    SimSoundLibraryReset();
     SimHostUserTracksReset();
     host = SimHost{};
     host.screenWidth = config.screenWidth;
     host.screenHeight = config.screenHeight;
     host.tickCount = config.startTick;
+    SimSoundLibraryReset();
     host.digitalDriver = SimSoundDriver();
+    if (config.hostMusicLengthMs > 0) {
+        SimCatalogAddStream(SimHostMusicPath, config.hostMusicLengthMs);
+        host.musicStream = SimAilOpenStream(host.digitalDriver, SimHostMusicPath, 0);
+    }
     host.gameDir = config.gameDir;
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';
@@ -89,6 +94,22 @@ int32_t SimRunUserTrackCheck() {
     if (ReadCodeByte(at) == 0xB8 && ReadCodeByte(at + 5) == 0xC3)
         return int32_t(SimReadCodeWord32(at + 1));
     return 0;
+}
+
+void SimRunMusicService() {
+    SimHost& host = Sim();
+    if (ReadCodeByte(HostAddress(HostRole::MusicService)) == 0xC3) return;
+    ++host.musicServiceCalls;
+    if (host.musicStream == nullptr) return;
+    if (!host.musicStreamStarted) {
+        SimAilStartStream(host.musicStream);
+        host.musicStreamStarted = true;
+    }
+    SimAilServiceStream(host.musicStream, 1);
+    if (SimAilStreamStatus(host.musicStream) == StreamStatusDone) {
+        ++host.musicStreamEnds;
+        SimAilStartStream(host.musicStream);
+    }
 }
 
 SimModule* SimFindModule(const char* name) {

@@ -44,6 +44,11 @@ struct SimHost {
     std::string gameDir;  // ends in a separator; empty = unknown
     char gamePathBuffer[261] = {};
 
+    // The host's music routine: how often it did its work, and its stream.
+    int musicServiceCalls = 0;
+    bool musicStreamStarted = false;
+    int musicStreamEnds = 0;
+
     uint32_t tickCount = 0;  // the virtual clock
     std::vector<SimModule> modules;
     bool keyDown[256] = {};
@@ -56,6 +61,8 @@ struct SimConfig {
     uint32_t startTick = 100000;
     int32_t screenWidth = 640;
     int32_t screenHeight = 480;
+    // Length of the host's own music stream; 0 = the host has none open.
+    int32_t hostMusicLengthMs = 0;
 };
 
 // Puts the host back into its freshly started state: variables, code bytes,
@@ -76,6 +83,12 @@ void SimCallSite(uint32_t address);
 // The host's user-track check routine, executed from its code bytes.
 int32_t SimRunUserTrackCheck();
 
+// The host's music routine, run once per frame from its code: unless its first
+// byte is the return instruction it counts the call and keeps its own music
+// stream playing, starting it over when it has ended.
+inline constexpr const char* SimHostMusicPath = "AUDIO\\HOSTMUSIC";
+void SimRunMusicService();
+
 // Modules: tests take a whole module or a single export away.
 SimModule* SimFindModule(const char* name);
 void SimRemoveModule(const char* name);
@@ -83,6 +96,9 @@ void SimRemoveExport(const char* moduleName, const char* exportName);
 
 // The frame loop.
 void SimStartGraphics();                 // GraphicsInitEvent
-void SimRunFrame(uint32_t elapsedMs);    // clock, FrameProcessEvent, FrameDrawEvent
+// One host frame: the clock moves on, FrameProcessEvent, the host's music
+// routine (so a patch made while processing applies in the same frame),
+// FrameDrawEvent, then the frame's sound goes to the audio sink.
+void SimRunFrame(uint32_t elapsedMs);
 void SimRunFrames(int count, uint32_t elapsedMs);
 void SimShutdownGraphics();              // GraphicsShutdownEvent

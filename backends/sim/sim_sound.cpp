@@ -1,26 +1,49 @@
 #include "backends/sim/sim_sound.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
+#include "backends/sim/sim_audio_sink.h"
+#include "backends/sim/sim_audio_source.h"
+#include "backends/sim/sim_decoder.h"
 #include "core/stream_api.h"
 
 namespace {
 
+constinit const SimDecoder* activeDecoder = nullptr;
+
+inline constexpr int32_t StatusPlaying = 4;
+inline constexpr int32_t StatusStopped = 8;
+inline constexpr int32_t MaxVolume = 127;
+
 struct SimStream {
     std::string path;
-    int32_t lengthMs = 0;
+    SimAudioSource source;
+    SimDecodedFormat decodedFormat = {};  // for a decoded file
     int32_t positionMs = 0;
-    int32_t volume = 127;
+    int32_t volume = MaxVolume;
     bool started = false;
     bool paused = false;
     bool done = false;
     uint32_t lastTick = 0;
 };
 
+// One output timeline. `pending` holds the frames of the ticks after
+// `windowStart` up to now; it is filled only when a stream plays into it and
+// the sink takes audio.
+struct SimMixer {
+    SimAudioSink sink;
+    uint32_t windowStart = 0;
+    std::vector<float> pending;
+    std::vector<float> scratch;
+};
+
 struct SimSoundLibrary {
-    std::map<std::string, int32_t> catalog;
+    std::map<std::string, int32_t> catalog;  // by CatalogKey
     std::map<SimStream*, std::unique_ptr<SimStream>> open;
+    SimMixer mixer;
 };
 
 SimSoundLibrary& Library() {
@@ -33,19 +56,139 @@ SimStream* Find(StreamHandle handle) {
     return Library().open.count(stream) ? stream : nullptr;
 }
 
-// Brings a playing stream's position up to the host's clock.
-void Advance(SimStream& stream) {
-    const uint32_t now = Sim().tickCount;
-    if (stream.started && !stream.paused && !stream.done) {
-        const int64_t position = int64_t(stream.positionMs) + (now - stream.lastTick);
-        if (position >= stream.lengthMs) {
-            stream.positionMs = stream.lengthMs;
-            stream.done = true;
-        } else {
-            stream.positionMs = int32_t(position);
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+    return path.size() >= 2 && path[1] == ':';  // a drive letter
+}
+
+// A path of the plug-in's form as a path from the top: a relative path is
+// taken from the host's game folder, as the host's working folder is.
+std::string FromGameFolder(const std::string& path) {
+    return IsAbsolute(path) ? path : Sim().gameDir + path;
+}
+
+// The catalog finds a file however its path is spelled, as Windows would:
+// either separator, any letter case.
+std::string CatalogKey(const std::string& path) {
+    std::string key = FromGameFolder(path);
+    for (char& c : key) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+int32_t MillisecondsOf(const SimDecodedFormat& format) {
+    const int64_t ms = format.frames * 1000 / format.sampleRate;
+    return ms > INT32_MAX ? INT32_MAX : int32_t(ms);
+}
+
+// A file of the registered decoder as a stream's source.
+size_t ReadDecoded(void* state, int64_t first, float* out, size_t count) {
+    if (activeDecoder == nullptr) return 0;
+    const int64_t read =
+        activeDecoder->read(static_cast<SimDecoderFile*>(state), first, out, int64_t(count));
+    return read > 0 ? size_t(read) : 0;
+}
+
+void CloseDecoded(void* state) {
+    if (activeDecoder != nullptr) activeDecoder->close(static_cast<SimDecoderFile*>(state));
+}
+
+bool OpenDecoded(const std::string& path, SimAudioSource* source, SimDecodedFormat* decoded) {
+    if (activeDecoder == nullptr) return false;
+    SimDecodedFormat& format = *decoded;
+    SimDecoderFile* file = activeDecoder->open(FromGameFolder(path).c_str(), &format);
+    if (file == nullptr) return false;
+    source->lengthMs = MillisecondsOf(format);
+    source->sampleRate = format.sampleRate;
+    source->channels = format.channels;
+    source->read = ReadDecoded;
+    source->close = CloseDecoded;
+    source->state = file;
+    return true;
+}
+
+int64_t SourceFrameAt(const SimAudioSource& source, int64_t ms) {
+    return ms * source.sampleRate / 1000;
+}
+
+// Mixes the stream's audio from `fromMs` to `toMs` of its file into the
+// pending window, starting `offsetMs` after the window's start.
+void MixInto(SimStream& stream, int64_t fromMs, int64_t toMs, int64_t offsetMs) {
+    SimMixer& mixer = Library().mixer;
+    const SimAudioSource& source = stream.source;
+    if (mixer.sink.write == nullptr || source.read == nullptr || source.channels <= 0 ||
+        source.sampleRate <= 0 || toMs <= fromMs)
+        return;
+    const size_t windowFrames = size_t(Sim().tickCount - mixer.windowStart) * SimOutputFramesPerMs;
+    if (mixer.pending.size() < windowFrames * SimOutputChannels)
+        mixer.pending.resize(windowFrames * SimOutputChannels, 0.0f);
+
+    const int64_t sourceFirst = SourceFrameAt(source, fromMs);
+    const int64_t sourceCount = SourceFrameAt(source, toMs) - sourceFirst;
+    mixer.scratch.assign(size_t(sourceCount) * size_t(source.channels), 0.0f);
+    const size_t read =
+        source.read(source.state, sourceFirst, mixer.scratch.data(), size_t(sourceCount));
+
+    const float gain = float(stream.volume) / float(MaxVolume);
+    const int64_t outFirst = offsetMs * SimOutputFramesPerMs;
+    const int64_t outCount = (toMs - fromMs) * SimOutputFramesPerMs;
+    for (int64_t j = 0; j < outCount; ++j) {
+        // Nearest earlier source frame; the identity when the rates agree.
+        const int64_t s = j * source.sampleRate / SimOutputRate;
+        if (s >= int64_t(read)) break;
+        const size_t out = size_t(outFirst + j) * SimOutputChannels;
+        if (out + SimOutputChannels > mixer.pending.size()) break;
+        for (int c = 0; c < SimOutputChannels; ++c) {
+            const int channel = std::min(c, source.channels - 1);
+            mixer.pending[out + size_t(c)] +=
+                gain * mixer.scratch[size_t(s) * size_t(source.channels) + size_t(channel)];
         }
     }
+}
+
+// Brings a stream up to the host's clock. A started, unpaused stream plays
+// the time that passed since it was last touched; what fell before the
+// current frame's window was never fed and is not heard.
+void Advance(SimStream& stream) {
+    const uint32_t now = Sim().tickCount;
+    const uint32_t elapsed = now - stream.lastTick;
     stream.lastTick = now;
+    if (!stream.started || stream.paused || stream.done || elapsed == 0) return;
+    const int64_t from = stream.positionMs;
+    int64_t to = from + elapsed;
+    if (to >= stream.source.lengthMs) {
+        to = stream.source.lengthMs;
+        stream.done = true;
+    }
+    stream.positionMs = int32_t(to);
+
+    const int64_t window = int64_t(uint32_t(now - Library().mixer.windowStart));
+    int64_t offset = window - int64_t(elapsed);
+    int64_t heardFrom = from;
+    if (offset < 0) {
+        heardFrom -= offset;
+        offset = 0;
+    }
+    MixInto(stream, heardFrom, to, offset);
+}
+
+void Deliver() {
+    SimMixer& mixer = Library().mixer;
+    const size_t frames = size_t(Sim().tickCount - mixer.windowStart) * SimOutputFramesPerMs;
+    if (mixer.sink.write != nullptr && frames > 0) {
+        if (mixer.pending.empty())
+            mixer.sink.write(mixer.sink.state, nullptr, frames);
+        else
+            mixer.sink.write(mixer.sink.state, mixer.pending.data(), frames);
+    }
+    mixer.pending.clear();
+    mixer.windowStart = Sim().tickCount;
+}
+
+void CloseSource(SimStream& stream) {
+    if (stream.source.close != nullptr) stream.source.close(stream.source.state);
+    stream.source.read = nullptr;
+    stream.source.close = nullptr;
+    stream.source.state = nullptr;
 }
 
 struct SimDriverObject {
@@ -54,30 +197,73 @@ struct SimDriverObject {
 
 }  // namespace
 
-DriverHandle SimSoundDriver() {
-    return reinterpret_cast<DriverHandle>(&driverObject);
-}
+DriverHandle SimSoundDriver() { return reinterpret_cast<DriverHandle>(&driverObject); }
 
 void SimSoundLibraryReset() {
-    Library().open.clear();
-    Library().catalog.clear();
+    SimSoundLibrary& library = Library();
+    for (auto& entry : library.open) CloseSource(*entry.second);
+    library.open.clear();
+    library.catalog.clear();
+    library.mixer = SimMixer{};
+    library.mixer.windowStart = Sim().tickCount;
+}
+
+void SimSoundEndFrame() { Deliver(); }
+
+void SimSetAudioSink(const SimAudioSink& sink) {
+    Deliver();
+    Library().mixer.sink = sink;
 }
 
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs) {
-    Library().catalog[path] = lengthMs;
+    Library().catalog[CatalogKey(path)] = lengthMs;
 }
 
-int SimOpenStreamCount() {
-    return int(Library().open.size());
+void SimCatalogRemoveStream(const std::string& path) { Library().catalog.erase(CatalogKey(path)); }
+
+float SimCatalogSampleAt(const std::string& path, int64_t frame) {
+    return SimCatalogSample(SimCatalogSeed(CatalogKey(path).c_str()), frame);
 }
 
+const SimDecoder* SimSetDecoder(const SimDecoder* decoder) {
+    const SimDecoder* before = activeDecoder;
+    // Streams opened by the decoder being replaced are given back to it first;
+    // they play on in silence.
+    for (auto& entry : Library().open)
+        if (entry.second->source.read == ReadDecoded) CloseSource(*entry.second);
+    activeDecoder = decoder;
+    return before;
+}
+
+const SimDecoder* SimActiveDecoder() { return activeDecoder; }
+
+bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedFormat* format) {
+    const SimStream* stream = Find(handle);
+    if (stream == nullptr || stream->source.read != ReadDecoded) return false;
+    if (file != nullptr) *file = static_cast<SimDecoderFile*>(stream->source.state);
+    if (format != nullptr) *format = stream->decodedFormat;
+    return true;
+}
+
+int SimOpenStreamCount() { return int(Library().open.size()); }
+
+int32_t SimStreamVolume(StreamHandle handle) {
+    const SimStream* stream = Find(handle);
+    return stream ? stream->volume : -1;
+}
+
+// In-memory test streams come first; any other file is opened for real when a
+// decoder is registered. A file neither knows cannot be streamed (0).
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t) {
     if (driver == nullptr || path == nullptr) return nullptr;
-    auto found = Library().catalog.find(path);
-    if (found == Library().catalog.end()) return nullptr;
     auto stream = std::make_unique<SimStream>();
+    const std::string key = CatalogKey(path);
+    auto found = Library().catalog.find(key);
+    if (found != Library().catalog.end())
+        stream->source = SimCatalogSource(key.c_str(), found->second);
+    else if (!OpenDecoded(path, &stream->source, &stream->decodedFormat))
+        return nullptr;
     stream->path = path;
-    stream->lengthMs = found->second;
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));
@@ -85,14 +271,18 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
 }
 
 void JK_STDCALL SimAilCloseStream(StreamHandle handle) {
-    if (SimStream* stream = Find(handle)) Library().open.erase(stream);
+    SimStream* stream = Find(handle);
+    if (stream == nullptr) return;
+    Advance(*stream);  // what played up to now was heard
+    CloseSource(*stream);
+    Library().open.erase(stream);
 }
 
 void JK_STDCALL SimAilStreamMsPosition(StreamHandle handle, int32_t* totalMs, int32_t* currentMs) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (totalMs != nullptr) *totalMs = stream->lengthMs;
+    if (totalMs != nullptr) *totalMs = stream->source.lengthMs;
     if (currentMs != nullptr) *currentMs = stream->positionMs;
 }
 
@@ -100,9 +290,7 @@ void JK_STDCALL SimAilSetStreamMsPosition(StreamHandle handle, int32_t positionM
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (positionMs < 0) positionMs = 0;
-    if (positionMs > stream->lengthMs) positionMs = stream->lengthMs;
-    stream->positionMs = positionMs;
+    stream->positionMs = std::clamp(positionMs, 0, stream->source.lengthMs);
     stream->done = false;
 }
 
@@ -113,11 +301,12 @@ void JK_STDCALL SimAilPauseStream(StreamHandle handle, int32_t onOff) {
     stream->paused = onOff != 0;
 }
 
+// Starting plays the file from its beginning, also after it has ended.
 void JK_STDCALL SimAilStartStream(StreamHandle handle) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    if (stream->done) stream->positionMs = 0;
+    stream->positionMs = 0;
     stream->started = true;
     stream->paused = false;
     stream->done = false;
@@ -126,14 +315,16 @@ void JK_STDCALL SimAilStartStream(StreamHandle handle) {
 void JK_STDCALL SimAilSetStreamVolume(StreamHandle handle, int32_t volume) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
-    stream->volume = volume < 0 ? 0 : (volume > 127 ? 127 : volume);
+    Advance(*stream);  // what already played keeps its old volume
+    stream->volume = std::clamp(volume, 0, MaxVolume);
 }
 
 int32_t JK_STDCALL SimAilStreamStatus(StreamHandle handle) {
     SimStream* stream = Find(handle);
     if (stream == nullptr) return 0;
     Advance(*stream);
-    return stream->done ? StreamStatusDone : (stream->started && !stream->paused ? 4 : 8);
+    if (stream->done) return StreamStatusDone;
+    return stream->started && !stream->paused ? StatusPlaying : StatusStopped;
 }
 
 void JK_STDCALL SimAilServiceStream(StreamHandle handle, int32_t) {

@@ -1,27 +1,47 @@
 #pragma once
 
 // The simulated host's sound library: the nine stream functions exported as
-// mss32.dll, over an in-memory model of streams that advance with the host's
-// clock. Which files can be streamed comes from the catalog (in-memory files
-// that tests declare) and, where linked in, a real decoder.
+// mss32.dll. A started, unpaused stream advances with the host's clock; the
+// audio of the time that passed is mixed into the output timeline whenever
+// the stream is touched (serviced, asked, moved) and handed to the audio sink
+// at the end of each frame. Which files can be streamed comes from the catalog
+// (in-memory files that tests declare, playing a synthesized signal) and,
+// where linked in, a real decoder.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_decoder.h"
 #include "backends/sim/sim_host.h"
 #include "core/calling_convention.h"
 #include "core/host_types.h"
 
 std::vector<SimExport> SimSoundLibraryExports();
 DriverHandle SimSoundDriver();
+// Closes every stream, empties the catalog and goes back to the null sink.
 void SimSoundLibraryReset();
+// The end of a host frame: the frame's mixed output goes to the sink.
+void SimSoundEndFrame();
 
 // Declares a streamable file of the given length at a path of the plug-in's
-// form (relative paths are taken from the game folder).
+// form (relative paths are taken from the game folder). Catalog paths are
+// matched as Windows matches paths: either separator, any letter case.
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
+// Takes a file away again, as if it had been deleted; open streams play on.
+void SimCatalogRemoveStream(const std::string& path);
 
+// Streams open in the library, the host's own included.
 int SimOpenStreamCount();
+// The volume set on an open stream; -1 for an unknown handle.
+int32_t SimStreamVolume(StreamHandle stream);
+
+// The decoded file behind an open stream; false for a catalog stream or an
+// unknown handle.
+bool SimStreamSource(StreamHandle stream, SimDecoderFile** file, SimDecodedFormat* format);
+
+// Frame `frame` of the signal a catalog file plays (mono, at the output rate).
+float SimCatalogSampleAt(const std::string& path, int64_t frame);
 
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t memory);
 void JK_STDCALL SimAilCloseStream(StreamHandle stream);

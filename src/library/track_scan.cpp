@@ -1,4 +1,126 @@
 #include "library/track_scan.h"
 
-void ScanStation(int32_t) {}
-void ReleaseFolderStations() {}
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "library/id3_tags.h"
+#include "library/library_heap.h"
+#include "library/track_record.h"
+
+namespace {
+
+bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+void FreeTrackList(TrackRecord* record) {
+    while (record != nullptr) {
+        TrackRecord* next = record->next;
+        std::free(record->album);
+        std::free(record->artist);
+        std::free(record->title);
+        std::free(record);
+        record = next;
+    }
+}
+
+// Opens the file as a stream, reads its tags and length, and closes it again.
+// Answers the finished record, or none when the library will not stream the
+// file or the heap cannot hold the record.
+TrackRecord* MakeTrack(const char* folder, const char* name) {
+    const StreamApi& api = Player.streamApi;
+    auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
+    if (record == nullptr) return nullptr;
+    std::snprintf(record->path, sizeof record->path, "%s\\%s", folder, name);
+
+    StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
+    if (stream == nullptr) {
+        std::free(record);
+        return nullptr;
+    }
+    ReadId3v2Tags(*record);
+    if (IsEmpty(record->title) || IsEmpty(record->artist) || IsEmpty(record->album))
+        ReadId3v1Tags(*record);
+    if (IsEmpty(record->title)) {
+        // Keeping an empty title would break the rule that every listed track
+        // has one, so a file whose name the heap cannot copy is left out.
+        char* title = LibraryCopyText(name);
+        if (title == nullptr) {
+            api.AIL_close_stream(stream);
+            FreeTrackList(record);
+            return nullptr;
+        }
+        std::free(record->title);
+        record->title = title;
+    }
+    if (api.AIL_stream_ms_position != nullptr)
+        api.AIL_stream_ms_position(stream, &record->lengthMs, nullptr);
+    api.AIL_close_stream(stream);
+    return record;
+}
+
+}  // namespace
+
+bool TrackPathFits(const char* folder, const char* name) {
+    return std::strlen(folder) + 1 + std::strlen(name) < sizeof(TrackRecord::path);
+}
+
+void ScanStation(int32_t index) {
+    if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
+    FolderStation& station = Player.stations[index];
+    if (station.path == nullptr) return;
+
+    // A scan of a station that already has a list replaces the list, so the
+    // station never holds a file twice.
+    FreeTrackList(station.firstTrack);
+    station.firstTrack = nullptr;
+    station.trackCount = 0;
+    station.savedTrackIndex = 0;
+
+    // Without a way to open and close streams no file can be tested, and an
+    // untested file is not listed; the station stays empty.
+    const StreamApi& api = Player.streamApi;
+    if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return;
+
+    NameList names = ListFilesWithExtension(station.path, ".mp3");
+    TrackRecord* last = nullptr;
+    for (int32_t i = 0; i < names.count; ++i) {
+        // A path longer than the record's field could not be stored or opened
+        // whole; the file is skipped.
+        if (!TrackPathFits(station.path, names.names[i].text)) continue;
+        TrackRecord* record = MakeTrack(station.path, names.names[i].text);
+        if (record == nullptr) continue;
+        if (station.firstTrack == nullptr) station.firstTrack = record;
+        ++station.trackCount;
+        if (last != nullptr) {
+            record->prev = last;
+            last->next = record;
+        }
+        last = record;
+    }
+    FreeNameList(names);
+}
+
+NameList ListFilesWithExtension(const char* folder, const char* extension) {
+    char* wildcard = JoinPath("\\*", extension);
+    char* pattern = wildcard ? JoinPath(folder, wildcard) : nullptr;
+    std::free(wildcard);
+    if (pattern == nullptr) return NameList{};
+    NameList list = ListEntries(pattern, false);
+    std::free(pattern);
+    return list;
+}
+
+void ReleaseFolderStations() {
+    for (int32_t i = 0; i < Player.folderCount && i < MaxFolderStations; ++i) {
+        FolderStation& station = Player.stations[i];
+        std::free(station.name);
+        std::free(station.path);
+        FreeTrackList(station.firstTrack);
+        station.name = nullptr;
+        station.path = nullptr;
+        station.firstTrack = nullptr;
+        station.trackCount = 0;
+    }
+}

@@ -2,8 +2,19 @@
 
 #include <cstdint>
 
+#include "library/name_list.h"
+
 // Builds the track list of folder station `index` from its .mp3 files.
 void ScanStation(int32_t index);
+
+// The names of the plain files in `folder` (no trailing separator) that match
+// "*" followed by `extension` (dot included), letter case aside, in
+// enumeration order. The caller frees the list.
+NameList ListFilesWithExtension(const char* folder, const char* extension);
+
 // Frees every folder station's name, path and records. The host reaches it
 // through its patched list-freeing call.
 void ReleaseFolderStations();
+
+// Whether `folder`, a separator and `name` fit a record's path, NUL included.
+bool TrackPathFits(const char* folder, const char* name);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+struct TrackRecord;
+
+// Fills title, artist and album from the ID3v2 tag at the start of the file
+// named by the record's path: every non-empty TIT2, TPE1 and TALB text found,
+// a later frame replacing an earlier one. Fields stay as they were on any
+// failure.
+void ReadId3v2Tags(TrackRecord& record);
+
+// Fills those of title, artist and album that are still null or empty from the
+// ID3v1 tag in the file's last 128 bytes.
+void ReadId3v1Tags(TrackRecord& record);
+
+// A converted text, at most 511 bytes and always NUL-terminated.
+struct AnsiText {
+    char text[512];
+};
+
+// A NUL-terminated UTF-16 text in the system ANSI code page.
+AnsiText WideToAnsi(const uint16_t* wide);

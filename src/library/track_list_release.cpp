@@ -1,0 +1,20 @@
+#include "library/track_list_release.h"
+
+#include <cstdlib>
+
+#include "core/player_state.h"
+#include "library/track_record.h"
+
+void ReleaseTrackList(FolderStation& station) {
+    TrackRecord* record = station.firstTrack;
+    while (record != nullptr) {
+        TrackRecord* next = record->next;
+        std::free(record->album);
+        std::free(record->artist);
+        std::free(record->title);
+        std::free(record);
+        record = next;
+    }
+    station.firstTrack = nullptr;
+    station.trackCount = 0;
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/linux/audio_fixture.h"
+#include "tests/support/id3_builder.h"
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+struct SimRun {
+    int status;
+    std::string output;
+};
+
+SimRun RunSim(const std::string& arguments) {
+    const std::string command = std::string(JUKELO_SIM_BINARY) + " " + arguments + " 2>&1";
+    SimRun run{-1, ""};
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string RadioLines(int first) {
+    const char* names[9] = {"Head Radio", "Double Clef FM", "Jah Radio",
+                            "Rise FM",    "Lips 106",       "Game Radio",
+                            "MSX FM",     "Head Radio 2",   "Flashback FM"};
+    const char* files[9] = {"CHAT",  "RISE", "MSX",  "HEAD", "GAME",
+                            "CLASS", "LIPS", "KJAH", "FLASH"};
+    std::string lines;
+    for (int r = 0; r < 9; ++r)
+        lines += "{\"index\":" + std::to_string(first + r) + ",\"name\":\"" + names[r] +
+                 "\",\"path\":\"AUDIO\\\\" + files[r] + ".wav\",\"tracks\":[],\"skipped\":[]},\n";
+    return lines;
+}
+
+TEST(ScanReport, JsonListsStationsTracksAndSkippedFiles) {
+    TempDir game;
+    const std::string tags =
+        id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "Say \"Hi\" \\ Caf\xE9")) +
+                        id3::Frame(3, "TPE1", id3::Text(3, "Bj\xC3\xB6rk")));
+    game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File(tags, id3::V1("", "", "Tab\there", ' ')));
+    game.WriteFile("mp3_stations/Alpha/b.MP3", Mp3File());
+    game.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
+    game.WriteFile("mp3_stations/Alpha/c.txt", Mp3File());
+    game.MakeDir("mp3_stations/Alpha/x.mp3");
+    game.MakeDir("mp3_stations/Beta");
+    game.WriteFile("mp3_stations/loose.mp3", Mp3File());
+
+    const SimRun run = RunSim("scan " + game.str() + " --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const std::string root = game.str() + "/mp3_stations\\\\";
+    const std::string expected =
+        "{\"stations\":[\n"
+        "{\"index\":0,\"name\":\"Alpha\",\"path\":\"" +
+        root +
+        "Alpha\",\"tracks\":["
+        "{\"index\":0,\"file\":\"a.mp3\",\"title\":\"Say \\\"Hi\\\" \\\\ Caf\xC3\xA9\","
+        "\"artist\":\"Bj\xC3\xB6rk\",\"album\":\"Tab\\there\",\"lengthMs\":500},"
+        "{\"index\":1,\"file\":\"b.MP3\",\"title\":\"b.MP3\",\"artist\":null,\"album\":null,"
+        "\"lengthMs\":500}],"
+        "\"skipped\":[{\"file\":\"bad.mp3\",\"reason\":\"cannot be streamed\"}]},\n"
+        "{\"index\":1,\"name\":\"Beta\",\"path\":\"" +
+        root +
+        "Beta\",\"tracks\":[],"
+        "\"skipped\":[]},\n" +
+        RadioLines(2) +
+        "{\"index\":11,\"name\":\"Radio Off\",\"path\":null,\"tracks\":[],\"skipped\":[]}\n"
+        "]}\n";
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST(ScanReport, TextReportAndMissingStationsFolder) {
+    TempDir game;
+    const SimRun run = RunSim("scan " + game.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1),
+              "station 0: Head Radio (AUDIO\\CHAT.wav)\n");
+    EXPECT_NE(run.output.find("\nstation 9: Radio Off\n"), std::string::npos) << run.output;
+}
+
+TEST(ScanReport, WithoutGameFolderShowsUsage) {
+    const SimRun run = RunSim("scan");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("usage"), std::string::npos);
+}
+
+}  // namespace

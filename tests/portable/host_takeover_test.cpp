@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "backends/sim/sim_sound.h"
+#include "backends/sim/sim_user_tracks.h"
+#include "core/host_addresses.h"
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "library/track_record.h"
+#include "library/track_scan.h"
+#include "playback/host_takeover.h"
+#include "playback/station_selection.h"
+#include "tests/support/folder_stations.h"
+
+namespace {
+
+using HostTakeover = FolderStationTest;
+
+constexpr uint32_t BuildCall = HostAddress(HostRole::TrackListBuildCall);
+constexpr uint32_t FreeCall = HostAddress(HostRole::TrackListFreeCall);
+constexpr uint32_t Check = HostAddress(HostRole::UserTrackCheck);
+
+std::vector<uint8_t> CheckBytes() {
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < 6; ++i) bytes.push_back(ReadCodeByte(Check + i));
+    return bytes;
+}
+
+// The host's variables describe station 0's whole list, as the host reads it.
+void ExpectHostListIsStationZero() {
+    const FolderStation& station = Player.stations[0];
+    EXPECT_EQ(HostUserTrackList(), station.firstTrack);
+    EXPECT_EQ(HostUserTrackCount(), station.trackCount);
+    EXPECT_EQ(HostUserTrackIndex(), 0);
+    const std::vector<std::string> paths = SimHostReadUserTracks(100);
+    ASSERT_EQ(int32_t(paths.size()), station.trackCount);
+    const TrackRecord* record = station.firstTrack;
+    for (const std::string& path : paths) {
+        EXPECT_EQ(path, record->path);
+        record = record->next;
+    }
+}
+
+TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero) {
+    MakeStationFolders(game, {{"A", {1000, 1000, 1000, 1000, 1000}},
+                              {"B", {1000, 1000, 1000, 1000, 1000, 1000, 1000}}});
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 2);
+    EXPECT_EQ(Player.stations[1].trackCount, 7);
+    EXPECT_EQ(HostUserTrackList(), Player.stations[0].firstTrack);
+    EXPECT_EQ(HostUserTrackCount(), 5);
+    EXPECT_EQ(HostUserTrackIndex(), 0);
+    ExpectHostListIsStationZero();
+    EXPECT_EQ(CheckBytes(), (std::vector<uint8_t>{0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3}));
+    EXPECT_EQ(SimRunUserTrackCheck(), 1);
+    EXPECT_EQ(Sim().callTargets[BuildCall], &RebuildTrackLists);
+    EXPECT_EQ(Sim().callTargets[FreeCall], &ReleaseFolderStations);
+    EXPECT_EQ(ReadCodeByte(BuildCall), 0xE8);
+    EXPECT_EQ(Sim().patchWrites, 5);
+    EXPECT_TRUE(IsRadioOff());
+
+    // The host's own list routines are no longer reached.
+    SimHostStartsGame();
+    EXPECT_EQ(SimUserTracks().ownBuilds, 0);
+    ExpectHostListIsStationZero();
+}
+
+TEST_F(HostTakeover, WithoutFolderStationsTheHostIsLeftAlone) {
+    const std::map<uint32_t, uint8_t> code = Sim().code;
+    SimStartGraphics();
+    EXPECT_EQ(Player.folderCount, 0);
+    EXPECT_EQ(Sim().code, code);
+    EXPECT_EQ(Sim().patchWrites, 0);
+    EXPECT_EQ(HostUserTrackList(), nullptr);
+    EXPECT_EQ(HostUserTrackCount(), 0);
+    EXPECT_EQ(HostUserTrackIndex(), 0);
+    EXPECT_EQ(SimRunUserTrackCheck(), 0);
+
+    // The host's own player works as before.
+    SimHostStartsGame();
+    EXPECT_EQ(SimUserTracks().ownBuilds, 1);
+    EXPECT_EQ(SimHostReadUserTracks(100).size(), 3u);
+    SimHostLeavesGame();
+    EXPECT_EQ(SimUserTracks().ownFrees, 1);
+    EXPECT_EQ(HostUserTrackList(), nullptr);
+}
+
+TEST_F(HostTakeover, HostRebuildWhileTheListsAreFilledReplacesThem) {
+    MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+    SimStartGraphics();
+    SelectStation(1);
+    SimRunFrames(3, 500);
+    ASSERT_NE(Player.stream, nullptr);
+
+    SimHostStartsGame();
+    SimHostStartsGame();
+    EXPECT_EQ(Player.stations[0].trackCount, 3);
+    EXPECT_EQ(Player.stations[1].trackCount, 2);
+    ExpectHostListIsStationZero();
+    for (const FolderStation& station : {Player.stations[0], Player.stations[1]}) {
+        int32_t walked = 0;
+        for (const TrackRecord* r = station.firstTrack; r != nullptr; r = r->next) ++walked;
+        EXPECT_EQ(walked, station.trackCount);
+    }
+    // The player follows the host to station 0 and plays on from the new
+    // records, wrapping at the right count.
+    EXPECT_EQ(Player.currentStation, 0);
+    EXPECT_EQ(Player.stream, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        SimRunFrame(500);
+        ASSERT_NE(TrackAt(HostUserTrackIndex()), nullptr);
+        ASSERT_LE(SimOpenStreamCount(), 1);
+    }
+    EXPECT_NE(Player.stream, nullptr);
+}
+
+TEST_F(HostTakeover, HostRebuildOnARadioStationLeavesThePlayerThere) {
+    MakeStationFolders(game, {{"A", {4000}}, {"B", {4000, 4000}}});
+    SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+    SimStartGraphics();
+    SelectStation(1);
+    HostUserTrackIndex() = 1;
+    StepStation(+1);  // radio station 0
+    SimRunFrame(500);
+    const StreamHandle radio = Player.stream;
+    ASSERT_NE(radio, nullptr);
+
+    SimHostStartsGame();
+    EXPECT_EQ(Player.currentStation, 2);
+    EXPECT_EQ(Player.stream, radio);
+    ExpectHostListIsStationZero();
+    EXPECT_EQ(Player.stations[1].savedTrackIndex, 0);
+}
+
+TEST_F(HostTakeover, HostFreeThenRebuildUsesNoReleasedBlock) {
+    MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+    SimStartGraphics();
+    SelectStation(0);
+    SimRunFrames(3, 500);
+
+    SimHostLeavesGame();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Player.stations[i].name, nullptr);
+        EXPECT_EQ(Player.stations[i].path, nullptr);
+        EXPECT_EQ(Player.stations[i].firstTrack, nullptr);
+        EXPECT_EQ(Player.stations[i].trackCount, 0);
+    }
+    EXPECT_EQ(SimUserTracks().ownFrees, 0);
+
+    SimHostStartsGame();
+    EXPECT_EQ(HostUserTrackList(), nullptr);
+    EXPECT_EQ(HostUserTrackCount(), 0);
+    EXPECT_EQ(HostUserTrackIndex(), 0);
+    EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+
+    // The released stations stay in the ring and play nothing.
+    SimRunFrames(10, 500);
+    SelectStation(1);
+    SimRunFrames(10, 500);
+    EXPECT_EQ(Player.stream, nullptr);
+    StepTo(2);  // radio station 0 still plays
+    SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+    SimRunFrame(500);
+    EXPECT_NE(Player.stream, nullptr);
+}
+
+}  // namespace

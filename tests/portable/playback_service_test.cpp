@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "backends/sim/sim_sound.h"
+#include "core/host_addresses.h"
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "core/stream_api.h"
+#include "library/track_record.h"
+#include "playback/station_selection.h"
+#include "tests/support/folder_stations.h"
+
+namespace {
+
+using PlaybackService = FolderStationTest;
+
+constexpr uint32_t MusicService = HostAddress(HostRole::MusicService);
+constexpr int32_t Radio3 = 3;  // with no folder stations, radio station 3 is index 3
+
+uint8_t MusicServiceByte() { return ReadCodeByte(MusicService); }
+
+std::string CurrentTrackPath() {
+    const TrackRecord* record = TrackAt(HostUserTrackIndex());
+    return record ? record->path : "";
+}
+
+TEST_F(PlaybackService, LiveRadioPlaysOnWhileAnotherStationIsCurrent) {
+    const uint32_t t = Sim().tickCount;
+    StartWithFolderStations({});
+    SimCatalogAddStream("AUDIO\\HEAD.wav", 600000);  // radio station 3
+
+    SimRunFrames(125, 1000);  // Radio Off
+    StepTo(Radio3);
+    SimRunFrame(0);
+    ASSERT_NE(Player.stream, nullptr);
+    EXPECT_EQ(Sim().tickCount, t + 125000);
+    EXPECT_EQ(StreamPositionMs(), 125000);
+    EXPECT_EQ(StreamLengthMs(), 600000);
+
+    SimRunFrames(75, 1000);
+    ASSERT_EQ(StreamPositionMs(), 200000);
+    const uint32_t u = Sim().tickCount;
+    StepStation(+1);
+    EXPECT_EQ(Player.radioPositionMs[3], 200000);
+    EXPECT_EQ(Player.radioTickStamp[3], u);
+
+    SimRunFrames(500, 1000);
+    StepStation(-1);
+    SimRunFrame(0);
+    EXPECT_EQ(Sim().tickCount, u + 500000);
+    EXPECT_EQ(StreamPositionMs(), 100000);  // 700 000 modulo 600 000
+}
+
+TEST_F(PlaybackService, LiveRadioSurvivesTheTickCounterWrapping) {
+    SimConfig config;
+    config.startTick = 0xFFFFFFFFu - 60000;
+    StartHost(config);
+    StartWithFolderStations({});
+    SimCatalogAddStream("AUDIO\\HEAD.wav", 600000);
+    SimRunFrames(125, 1000);
+    ASSERT_LT(Sim().tickCount, 100000u);  // wrapped
+    StepTo(Radio3);
+    SimRunFrame(0);
+    EXPECT_EQ(StreamPositionMs(), 125000);
+
+    // Left and tuned again across nothing special, then once more.
+    SimRunFrames(10, 1000);
+    StepStation(+1);
+    SimRunFrames(20, 1000);
+    StepStation(-1);
+    SimRunFrame(0);
+    EXPECT_EQ(StreamPositionMs(), 155000);
+}
+
+TEST_F(PlaybackService, RadioFileThatEndsRestartsInPlace) {
+    StartWithFolderStations({});
+    SimCatalogAddStream("AUDIO\\HEAD.wav", 10000);
+    SimRunFrames(9, 1000);
+    StepTo(Radio3);
+    SimRunFrame(0);
+    const StreamHandle stream = Player.stream;
+    ASSERT_EQ(StreamPositionMs(), 9000);
+    SimRunFrame(500);
+    EXPECT_EQ(StreamPositionMs(), 9500);
+    SimRunFrame(500);  // reaches the end: back to 0 in the same frame
+    EXPECT_EQ(StreamPositionMs(), 0);
+    SimRunFrame(500);
+    EXPECT_EQ(StreamPositionMs(), 500);
+    EXPECT_EQ(Player.stream, stream);
+    EXPECT_EQ(SimOpenStreamCount(), 1);
+    // Looping does not re-stamp the station.
+    EXPECT_EQ(Player.radioPositionMs[3], 0);
+}
+
+TEST_F(PlaybackService, FolderStationResumesItsTrackAndTheNextStartsAtZero) {
+    StartWithFolderStations({{180000, 120000}, {60000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    SimRunFrames(95, 1000);
+    SelectStation(1);
+    EXPECT_EQ(Player.stations[0].savedPositionMs, 95000);
+    SimRunFrames(10, 1000);
+
+    SelectStation(0);
+    SimRunFrame(0);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 0));
+    EXPECT_EQ(StreamPositionMs(), 95000);
+    EXPECT_EQ(Player.stations[0].savedPositionMs, 0);  // used once
+
+    SimRunFrames(84, 1000);
+    EXPECT_EQ(StreamPositionMs(), 179000);
+    SimRunFrame(1000);  // the track ends: the service advances
+    EXPECT_EQ(Player.stream, nullptr);
+    EXPECT_EQ(HostUserTrackIndex(), 1);
+    EXPECT_EQ(Player.stations[0].savedTrackIndex, 1);
+    SimRunFrame(0);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
+    EXPECT_EQ(StreamPositionMs(), 0);
+    EXPECT_EQ(StreamLengthMs(), 120000);
+}
+
+TEST_F(PlaybackService, NextTrackOnAResumedStationStartsAtZero) {
+    StartWithFolderStations({{180000, 120000}, {60000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    SimRunFrames(95, 1000);
+    SelectStation(1);
+    SimRunFrame(0);
+    SelectStation(0);
+    SimRunFrame(0);
+    ASSERT_EQ(StreamPositionMs(), 95000);
+
+    StopStream();
+    Player.trackStep = +1;
+    AdvanceTrack();
+    SimRunFrame(0);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
+    EXPECT_EQ(StreamPositionMs(), 0);
+}
+
+TEST_F(PlaybackService, PauseHoldsTheStreamTheTrackAndTheMusicRoutine) {
+    StartWithFolderStations({{10000, 10000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    SimRunFrames(9, 1000);
+    ASSERT_EQ(MusicServiceByte(), 0xC3);
+
+    HostPaused() = 1;
+    StepStation(-1);  // to Radio Off while paused: keys still work
+    StepStation(+1);
+    SelectStation(0);
+    SimRunFrame(0);  // reopens the track at its saved position
+    ASSERT_EQ(Player.stream, nullptr);
+    HostPaused() = 0;
+    SimRunFrame(0);
+    ASSERT_EQ(StreamPositionMs(), 9000);
+
+    // The stream plays until the frame in which the service sees the pause.
+    HostPaused() = 1;
+    SimRunFrame(0);
+    SimRunFrames(50, 1000);  // far past the end of the track
+    EXPECT_EQ(StreamPositionMs(), 9000);
+    EXPECT_EQ(HostUserTrackIndex(), 0);
+    EXPECT_NE(SimAilStreamStatus(Player.stream), StreamStatusDone);
+
+    StepTo(RadioOffIndex());
+    SimRunFrames(5, 1000);
+    EXPECT_EQ(MusicServiceByte(), 0xC3);  // kept while paused
+    HostPaused() = 0;
+    SimRunFrame(1000);
+    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+}
+
+TEST_F(PlaybackService, ThePausedStreamResumesWhereItStood) {
+    StartWithFolderStations({{60000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    SimRunFrames(10, 1000);
+    HostPaused() = 1;
+    SimRunFrames(20, 1000);  // the first of them still played
+    EXPECT_EQ(StreamPositionMs(), 11000);
+    HostPaused() = 0;
+    SimRunFrame(1000);  // the paused time is not played
+    EXPECT_EQ(StreamPositionMs(), 11000);
+    SimRunFrame(1000);
+    EXPECT_EQ(StreamPositionMs(), 12000);
+}
+
+TEST_F(PlaybackService, HostMusicRoutineIsSilencedOnlyWhileAStationPlays) {
+    StartWithFolderStations({{60000}});
+    SimRunFrames(3, 33);
+    EXPECT_EQ(Sim().musicServiceCalls, 3);
+    EXPECT_EQ(Player.savedServiceByte, SimMusicServiceFirstByte);
+
+    SelectStation(0);
+    SimRunFrames(3, 33);
+    EXPECT_EQ(MusicServiceByte(), 0xC3);
+    EXPECT_EQ(Sim().musicServiceCalls, 3);
+
+    StepStation(-1);  // Radio Off: the step closed the stream already
+    EXPECT_EQ(Player.stream, nullptr);
+    EXPECT_EQ(MusicServiceByte(), 0xC3);
+    SimRunFrame(33);
+    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+    EXPECT_EQ(Sim().musicServiceCalls, 4);
+
+    StepStation(+1);
+    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+    SimRunFrame(33);
+    EXPECT_EQ(MusicServiceByte(), 0xC3);
+    EXPECT_EQ(Sim().musicServiceCalls, 4);
+}
+
+TEST_F(PlaybackService, DeletedTrackLeavesTheStationSilentUntilTheNextTrackKey) {
+    StartWithFolderStations({{60000, 60000, 60000}});
+    SimCatalogRemoveStream(FolderTrackPath(0, 1));
+    SelectStation(0);
+    HostUserTrackIndex() = 1;
+    SimRunFrames(30, 33);
+    EXPECT_EQ(Player.stream, nullptr);
+    EXPECT_EQ(SimOpenStreamCount(), 0);
+    EXPECT_EQ(HostUserTrackIndex(), 1);
+
+    // The open is tried again in every frame: the file back, it plays.
+    SimCatalogAddStream(FolderTrackPath(0, 1), 60000);
+    SimRunFrame(33);
+    ASSERT_NE(Player.stream, nullptr);
+    SimCatalogRemoveStream(FolderTrackPath(0, 1));
+    StopStream();
+    SimRunFrames(5, 33);
+    EXPECT_EQ(Player.stream, nullptr);
+
+    StopStream();
+    Player.trackStep = +1;
+    AdvanceTrack();
+    SimRunFrame(33);
+    ASSERT_NE(Player.stream, nullptr);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 2));
+}
+
+TEST_F(PlaybackService, NextTrackAfterAResumedTrackThatWasDeletedStartsAtZero) {
+    StartWithFolderStations({{180000, 120000}, {60000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    SimRunFrames(95, 1000);
+    SelectStation(1);
+    SimCatalogRemoveStream(FolderTrackPath(0, 0));
+    SelectStation(0);
+    SimRunFrames(3, 33);
+    ASSERT_EQ(Player.stream, nullptr);
+
+    StopStream();
+    Player.trackStep = +1;
+    AdvanceTrack();
+    SimRunFrame(0);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
+    EXPECT_EQ(StreamPositionMs(), 0);
+}
+
+TEST_F(PlaybackService, OpenedStreamGetsThePlayersVolume) {
+    StartWithFolderStations({{60000}});
+    Player.volume = 100;
+    SelectStation(0);
+    SimRunFrame(0);
+    ASSERT_NE(Player.stream, nullptr);
+    EXPECT_EQ(SimStreamVolume(Player.stream), 100);
+}
+
+TEST_F(PlaybackService, NoDriverOpensNothing) {
+    StartWithFolderStations({{60000}});
+    HostDigitalDriver() = nullptr;
+    SelectStation(0);
+    SimRunFrames(5, 33);
+    EXPECT_EQ(Player.stream, nullptr);
+    EXPECT_EQ(Player.currentStation, 0);
+    EXPECT_EQ(MusicServiceByte(), 0xC3);
+}
+
+// Each stream function missing in turn: nothing calls a missing function (it
+// would crash), at most one stream ever exists, the music routine is still
+// followed.
+TEST_F(PlaybackService, EveryMissingStreamFunctionIsSkipped) {
+    for (int missing = 0; missing < 9; ++missing) {
+        SCOPED_TRACE(StreamApiExportNames[missing]);
+        FreeFolderStations();
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        SimRemoveExport("mss32.dll", StreamApiExportNames[missing]);
+        StartWithFolderStations({{3000, 3000}, {3000}});
+        SimCatalogAddStream("AUDIO\\CHAT.wav", 2000);
+        SelectStation(0);
+        for (int i = 0; i < 12; ++i) {
+            SimRunFrame(500);
+            ASSERT_LE(SimOpenStreamCount(), 1);
+        }
+        SelectStation(1);
+        SimRunFrames(3, 500);
+        StepStation(+1);  // radio station 0
+        SimRunFrames(6, 500);
+        ASSERT_LE(SimOpenStreamCount(), 1);
+        EXPECT_EQ(MusicServiceByte(), 0xC3);
+        StopStream();
+        Player.trackStep = -1;
+        AdvanceTrack();
+        StepTo(RadioOffIndex());
+        SimRunFrame(500);
+        EXPECT_EQ(SimOpenStreamCount(), 0);
+        EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+    }
+}
+
+// Random station and track changes between frames: never two streams.
+TEST_F(PlaybackService, AtMostOneStreamThroughAnyRunOfChanges) {
+    StartWithFolderStations({{4000, 3000, 5000}, {2000}, {}});
+    for (const char* file : {"AUDIO\\CHAT.wav", "AUDIO\\RISE.wav", "AUDIO\\MSX.wav"})
+        SimCatalogAddStream(file, 7000);
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        switch (random() % 6) {
+            case 0:
+                SelectStation(int32_t(random() % 4));
+                break;
+            case 1:
+                StepStation(random() % 2 ? +1 : -1);
+                break;
+            case 2:
+                StopStream();
+                Player.trackStep = random() % 2 ? +1 : -1;
+                AdvanceTrack();
+                break;
+            case 3:
+                HostPaused() = uint8_t(random() % 2);
+                break;
+            default:
+                break;
+        }
+        ASSERT_LE(SimOpenStreamCount(), 1);
+        SimRunFrame(uint32_t(random() % 700));
+        ASSERT_LE(SimOpenStreamCount(), 1);
+        if (Player.stream == nullptr) {
+            ASSERT_EQ(SimOpenStreamCount(), 0);
+        }
+    }
+}
+
+}  // namespace
