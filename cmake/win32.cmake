@@ -38,4 +38,44 @@ target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_tests>)
-set_tests_properties(portable_tests_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3000)
+
+# The host harness: an executable that owns the host's address range and lays
+# the host out there, its own mss32.dll, and jukelo.asi loaded into it.
+add_library(harness_mss32 SHARED tests/win32/harness_mss32.cpp tests/win32/mss32.def)
+target_include_directories(harness_mss32 PRIVATE ${JK_INCLUDES})
+set_target_properties(harness_mss32 PROPERTIES OUTPUT_NAME mss32 PREFIX "")
+target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
+
+set(JK_HARNESS_SOURCES
+  tests/win32/harness_main.cpp
+  tests/win32/harness_log.cpp
+  tests/win32/host_layout.cpp
+  tests/win32/host_functions.cpp
+  tests/win32/track_walk.cpp
+  tests/win32/game_folder.cpp)
+
+# The image starts at `base`; the host's range follows at base + 0x1000 in its
+# own section, and the harness's code is moved above it. At 0x400000 the
+# host's addresses are real; the second image gives the plug-in a load delta.
+function(jk_add_host_harness name base)
+  math(EXPR host_range "${base} + 0x1000" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR text_start "${base} + 0x600000" OUTPUT_FORMAT HEXADECIMAL)
+  add_executable(${name} ${JK_HARNESS_SOURCES})
+  target_include_directories(${name} PRIVATE ${JK_INCLUDES})
+  target_link_libraries(${name} PRIVATE gtest)
+  # gcc 12 reports a false overlap inside std::string concatenation at -O3.
+  target_compile_options(${name} PRIVATE -Wno-restrict)
+  target_link_options(${name} PRIVATE ${JK_STATIC_RUNTIME}
+    -Wl,--image-base,${base} -Wl,--disable-dynamicbase
+    -Wl,--section-start,.hostimg=${host_range} -Wl,--section-start,.text=${text_start})
+  add_dependencies(${name} jukelo_asi harness_mss32)
+endfunction()
+
+jk_add_host_harness(jukelo_harness 0x400000)
+jk_add_host_harness(jukelo_harness_moved 0x1400000)
+add_dependencies(jukelo_harness jukelo_harness_moved)
+
+add_test(NAME host_harness_under_wine
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_harness>)
+set_tests_properties(host_harness_under_wine portable_tests_under_wine
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)

@@ -24,7 +24,9 @@ Function Function_(HostRole role) {
 }
 
 // Makes host code writable for one write and puts its protection back.
+// Nothing is written on a release the plug-in is not built for.
 void WriteCode(uint32_t address, const void* bytes, size_t size) {
+    if (!HostReleaseSupported()) return;
     void* target = reinterpret_cast<void*>(uintptr_t(address) + HostLoadDelta());
     DWORD oldProtection = 0;
     if (!VirtualProtect(target, size, PAGE_EXECUTE_READWRITE, &oldProtection)) return;
@@ -35,6 +37,14 @@ void WriteCode(uint32_t address, const void* bytes, size_t size) {
 }
 
 char gamePathBuffer[261];
+
+constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
+
+const char* FailGamePath() {
+    MessageBoxA(nullptr, GamePathFailure, "jukelo", MB_OK | MB_ICONERROR);
+    gamePathBuffer[0] = '\0';
+    return gamePathBuffer;
+}
 
 }  // namespace
 
@@ -68,26 +78,20 @@ uint8_t ReadCodeByte(uint32_t address) {
     return HostVariable<uint8_t>(address);
 }
 
+// The folder of the host executable, then the relative path. A result that
+// does not fit the shared buffer is refused as a whole, never cut short.
 const char* GamePath(const char* relative) {
     char exePath[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, exePath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return FailGamePath();
     char* lastSeparator = nullptr;
-    if (length > 0 && length < MAX_PATH) {
-        for (char* at = exePath; *at != '\0'; ++at)
-            if (*at == '\\' || *at == '/') lastSeparator = at;
-    }
-    if (lastSeparator == nullptr) {
-        MessageBoxA(nullptr, "FILESYSTEM\nFailed to retrieve game dir path", "jukelo", MB_OK);
-        gamePathBuffer[0] = '\0';
-        return gamePathBuffer;
-    }
+    for (char* at = exePath; *at != '\0'; ++at)
+        if (*at == '\\' || *at == '/') lastSeparator = at;
+    if (lastSeparator == nullptr) return FailGamePath();
     lastSeparator[1] = '\0';
     const int written = std::snprintf(gamePathBuffer, sizeof gamePathBuffer, "%s%s", exePath,
-                                      relative);
-    if (written < 0 || size_t(written) >= sizeof gamePathBuffer) {
-        MessageBoxA(nullptr, "FILESYSTEM\nFailed to retrieve game dir path", "jukelo", MB_OK);
-        gamePathBuffer[0] = '\0';
-    }
+                                      relative != nullptr ? relative : "");
+    if (written < 0 || size_t(written) >= sizeof gamePathBuffer) return FailGamePath();
     return gamePathBuffer;
 }
 
@@ -110,11 +114,11 @@ void HostSetRenderState(int32_t state, uintptr_t value) {
 
 void HostDrawSprite(const HostSprite& sprite, const HostRect& rect, const RGBA& tint) {
     using DrawSprite = void(JK_THISCALL*)(const HostSprite*, const HostRect&, const RGBA&);
-    Function_<DrawSprite>(HostRole::DrawSprite)(&sprite, rect, tint);
+    HostFunction<DrawSprite>(HostDrawSpriteAddress())(&sprite, rect, tint);
 }
 
 void HostDrawRect(const HostRect& rect, const RGBA& colour) {
-    Function_<void (*)(const HostRect&, const RGBA&)>(HostRole::DrawRect)(rect, colour);
+    HostFunction<void (*)(const HostRect&, const RGBA&)>(HostDrawRectAddress())(rect, colour);
 }
 
 void HostTextPresetA() { Function_<void (*)()>(HostRole::TextPresetA)(); }

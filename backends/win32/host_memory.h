@@ -7,6 +7,10 @@
 uintptr_t HostLoadDelta();
 bool HostReleaseSupported();  // the release every address of the host interface belongs to
 
+// The kit looks up the two drawing functions per release.
+uint32_t HostDrawSpriteAddress();
+uint32_t HostDrawRectAddress();
+
 template <typename T>
 T& HostVariable(uint32_t address) {
     return *reinterpret_cast<T*>(uintptr_t(address) + HostLoadDelta());

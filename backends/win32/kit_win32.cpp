@@ -1,10 +1,14 @@
 // The kit on the real host: finds the host release and the load delta when the
-// library is loaded.
+// library is loaded, and on the one supported release hooks the four call
+// sites of the host's frame loop that raise the events.
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "backends/win32/host_memory.h"
 #include "core/host_addresses.h"
+#include "core/host_game.h"
 #include "core/kit.h"
 
 namespace {
@@ -22,8 +26,31 @@ constexpr ReleaseMarker ReleaseMarkers[] = {
 };
 constexpr int32_t SupportedRelease = 100;
 
+constexpr uint8_t CallOpcode = 0xE8;
+
+// Whether an event's handlers run after the host's own callee or before it.
+enum class HookOrder { After, Before };
+
+struct EventHook {
+    uint32_t callSite;  // release 100
+    KitEvent* event;
+    HookOrder order;
+};
+
+constexpr EventHook EventHooks[] = {
+    {0x48D52F, &GraphicsInitEvent, HookOrder::After},
+    {0x48E49B, &FrameProcessEvent, HookOrder::After},
+    {0x48E126, &FrameDrawEvent, HookOrder::After},
+    // The plug-in gives its textures back while the host's renderer still exists.
+    {0x48D540, &GraphicsShutdownEvent, HookOrder::Before},
+};
+constexpr size_t EventHookCount = sizeof EventHooks / sizeof EventHooks[0];
+
 uintptr_t loadDelta = 0;
 int32_t hostRelease = 0;
+uint32_t drawSpriteAddress = 0;
+uint32_t drawRectAddress = 0;
+HostCallTarget originalTargets[EventHookCount] = {};
 
 bool IsReadable(uintptr_t address, size_t size) {
     MEMORY_BASIC_INFORMATION info = {};
@@ -43,6 +70,38 @@ int32_t DetectRelease() {
     return 0;
 }
 
+void ResolveDrawAddresses() {
+    for (const HostReleaseAddresses& entry : HostDrawAddressesByRelease) {
+        if (entry.release != hostRelease) continue;
+        drawSpriteAddress = entry.drawSprite;
+        drawRectAddress = entry.drawRect;
+    }
+}
+
+// The host's callee runs with the plug-in's handlers on the side the event
+// needs. The host calls it as a plain C function without arguments.
+template <size_t Index>
+void HookedCall() {
+    const EventHook& hook = EventHooks[Index];
+    if (hook.order == HookOrder::Before) RaiseEvent(*hook.event);
+    if (originalTargets[Index] != nullptr) originalTargets[Index]();
+    if (hook.order == HookOrder::After) RaiseEvent(*hook.event);
+}
+
+constexpr HostCallTarget HookedCalls[] = {&HookedCall<0>, &HookedCall<1>, &HookedCall<2>,
+                                          &HookedCall<3>};
+static_assert(sizeof HookedCalls / sizeof HookedCalls[0] == EventHookCount);
+
+// A site that does not hold a call is left alone: its event is never raised.
+void HookCallSite(size_t index) {
+    const uintptr_t site = uintptr_t(EventHooks[index].callSite) + loadDelta;
+    if (!IsReadable(site, 5) || *reinterpret_cast<const uint8_t*>(site) != CallOpcode) return;
+    int32_t displacement = 0;
+    std::memcpy(&displacement, reinterpret_cast<const void*>(site + 1), sizeof displacement);
+    originalTargets[index] = reinterpret_cast<HostCallTarget>(site + 5 + uintptr_t(displacement));
+    PatchCall(EventHooks[index].callSite, HookedCalls[index]);
+}
+
 }  // namespace
 
 uintptr_t HostLoadDelta() {
@@ -53,7 +112,20 @@ bool HostReleaseSupported() {
     return hostRelease == SupportedRelease;
 }
 
+uint32_t HostDrawSpriteAddress() {
+    return drawSpriteAddress;
+}
+
+uint32_t HostDrawRectAddress() {
+    return drawRectAddress;
+}
+
 void KitLoad() {
     loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
     hostRelease = DetectRelease();
+    ResolveDrawAddresses();
+    // Only release 100 has every address of the host interface; on any other
+    // the host runs as if the plug-in were absent.
+    if (!HostReleaseSupported()) return;
+    for (size_t i = 0; i < EventHookCount; ++i) HookCallSite(i);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+// The host laid out in the harness image: code routines at the call sites,
+// jumps at the function addresses, variables at their addresses. Every host
+// address is moved by the harness's own load delta.
+
+#include <cstddef>
+#include <cstdint>
+
+uintptr_t HarnessLoadDelta();
+uint8_t* HostAt(uint32_t address);
+
+template <typename T>
+T& HostValue(uint32_t address) {
+    return *reinterpret_cast<T*>(HostAt(address));
+}
+
+// Lifts the page protection of the host range and checks that it sits where
+// the host's addresses say. False when the image is not laid out as expected.
+bool OpenHostRange();
+
+// Writes the host: the release marker at `markerAddress` (0: none), the
+// routines around the call sites, the check and music routines, the jumps to
+// the harness's host functions, and the variables' start values.
+void LayOutHost(uint32_t markerAddress);
+
+// The host's frame loop: runs the routine that holds an event's call site.
+void RunHostRoutine(uint32_t callSite);
+// The host's user-track player reaching its build or free call.
+void RunListCall(uint32_t callSite);
+int32_t RunUserTrackCheck();
+void RunMusicService();
+uint32_t MusicServiceCalls();
+
+// Where the call instruction at `callSite` goes; 0 when no call is there.
+uintptr_t CallTarget(uint32_t callSite);
+// The harness's own callee that each call site reached before it was hooked.
+uintptr_t OriginalCallee(uint32_t callSite);
+bool IsInsideModule(uintptr_t address, const char* moduleName);
