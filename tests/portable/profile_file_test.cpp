@@ -140,11 +140,15 @@ TEST_F(ProfileFile, WritingBuildsTheFileWithCrLfLines) {
     EXPECT_EQ(after.find("a=1"), std::string::npos) << after;
 }
 
+// Wine's profile writer rewrites the file without its blank lines, so only
+// what every implementation keeps is checked: comments, other sections and
+// keys, and the new key inside its own section.
 TEST_F(ProfileFile, WritingKeepsTheRestOfTheFile) {
     dir.WriteFile("test.ini", "; note\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     EXPECT_TRUE(PlatformWriteProfileString("A", "z", "3", HostPath("test.ini").c_str()));
-    EXPECT_EQ(FileBytes(dir.path() / "test.ini"),
-              "; note\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+    const std::string after = FileBytes(dir.path() / "test.ini");
+    EXPECT_TRUE(after.starts_with("; note\r\n[A]\r\nx=1\r\nz=3\r\n")) << after;
+    EXPECT_TRUE(after.ends_with("[B]\r\ny=2\r\n")) << after;
 }
 
 TEST_F(ProfileFile, WritingNeverCreatesAFolder) {
