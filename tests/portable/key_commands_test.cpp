@@ -1,0 +1,104 @@
+// Keys driving the whole player: each press goes through the frame's key poll
+// into the station and track operations and on to the stream the next frame
+// opens.
+
+#include <gtest/gtest.h>
+
+#include "backends/sim/sim_keyboard.h"
+#include "backends/sim/sim_sound.h"
+#include "config/settings.h"
+#include "core/host_game.h"
+#include "core/player_state.h"
+#include "tests/support/folder_stations.h"
+
+namespace {
+
+constexpr int32_t Enter = 13;
+constexpr int32_t Left = 37;
+constexpr int32_t Right = 39;
+constexpr int32_t Down = 40;
+constexpr int32_t Digit1 = 49;
+
+class KeyCommands : public FolderStationTest {
+protected:
+    // Press in one frame, release in the next.
+    void Tap(int32_t code) {
+        SimSetKey(code, true);
+        SimRunFrame(33);
+        SimSetKey(code, false);
+        SimRunFrame(33);
+    }
+    void ThreeStations() {
+        StartWithFolderStations({{60000, 61000, 62000}, {70000, 71000}, {80000}});
+    }
+};
+
+TEST_F(KeyCommands, DigitsSelectTheFirstNineFolderStationsOnly) {
+    ThreeStations();
+    struct Case {
+        int32_t digit;
+        int32_t stationAfter;
+    };
+    // Starting from Radio Off (12); digits beyond the three stations change nothing.
+    const Case cases[] = {{2, 1}, {4, 1}, {9, 1}, {1, 0}, {3, 2}, {5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        Tap(Digit1 + c.digit - 1);
+        EXPECT_EQ(Player.currentStation, c.stationAfter);
+        EXPECT_EQ(SimOpenStreamCount(), 1);
+    }
+}
+
+TEST_F(KeyCommands, ASettingEqualToADigitSelectsTheStationInstead) {
+    ThreeStations();
+    Settings.TOGGLE_SHUFFLE = Digit1;
+    Tap(Digit1);
+    EXPECT_EQ(Player.currentStation, 0);
+    EXPECT_FALSE(Player.stations[0].shuffle);
+}
+
+TEST_F(KeyCommands, PageDownPlaysTheNextTrackFromItsStart) {
+    ThreeStations();
+    Tap(Digit1);
+    SimRunFrames(30, 33);
+    Tap(Settings.NEXT_TRACK);
+    EXPECT_EQ(HostUserTrackIndex(), 1);
+    EXPECT_EQ(Player.stations[0].savedTrackIndex, 1);
+    EXPECT_EQ(StreamLengthMs(), 61000);
+    EXPECT_LT(StreamPositionMs(), 100);
+}
+
+TEST_F(KeyCommands, ListArrowsStepThroughTheWholeStationTable) {
+    ThreeStations();
+    Tap(Settings.BROWSE_LIST);
+    ASSERT_TRUE(Player.listMode);
+    Tap(Right);  // Radio Off wraps to the first folder station
+    EXPECT_EQ(Player.currentStation, 0);
+    Tap(Left);
+    Tap(Left);
+    EXPECT_EQ(Player.currentStation, 11);  // the last radio station
+    EXPECT_EQ(SimOpenStreamCount(), 0);    // no radio file in this game folder
+}
+
+TEST_F(KeyCommands, ChoosingAnotherTrackRestartsPlaybackThere) {
+    ThreeStations();
+    Tap(Digit1);
+    StreamHandle playing = Player.stream;
+    ASSERT_NE(playing, nullptr);
+
+    Tap(Settings.BROWSE_LIST);
+    Tap(Enter);  // the playing track: the stream goes on
+    EXPECT_EQ(Player.stream, playing);
+    EXPECT_EQ(Player.listFadeStep, -20.0f);
+
+    Tap(Settings.BROWSE_LIST);  // closes at once
+    Tap(Settings.BROWSE_LIST);
+    Tap(Down);
+    Tap(Down);
+    Tap(Enter);
+    EXPECT_EQ(HostUserTrackIndex(), 2);
+    EXPECT_EQ(StreamLengthMs(), 62000);
+    EXPECT_EQ(SimOpenStreamCount(), 1);
+}
+
+}  // namespace
