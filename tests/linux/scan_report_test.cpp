@@ -7,25 +7,13 @@
 
 #include "tests/linux/audio_fixture.h"
 #include "tests/support/id3_builder.h"
+#include "tests/linux/sim_program.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
-struct SimRun {
-    int status;
-    std::string output;
-};
-
 SimRun RunSim(const std::string& arguments) {
-    const std::string command = std::string(JUKELO_SIM_BINARY) + " " + arguments + " 2>&1";
-    SimRun run{-1, ""};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::RunSim("", arguments);
 }
 
 std::string RadioLines(int first) {
