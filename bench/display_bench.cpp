@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_host.h"
 #include "config/settings.h"
@@ -121,41 +122,13 @@ BENCHMARK(BM_ListFrame)->Arg(10)->Arg(1000);
 BENCHMARK(BM_PanelFrameDrawn)->Arg(10);
 BENCHMARK(BM_ListFrameDrawn)->Arg(10);
 
-// Keeps the time per frame of every run and prints the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        for (const char* size : {"10", "1000"}) {
-            PrintRatio(std::string("BM_ListFrame/") + size, std::string("BM_PanelFrame/") + size);
-        }
-        PrintRatio("BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10");
-        PrintRatio("BM_PanelFrameDrawn/10", "BM_PanelFrame/10");
-    }
-
-private:
-    void PrintRatio(const std::string& a, const std::string& b) const {
-        const auto x = nanoseconds_.find(a);
-        const auto y = nanoseconds_.find(b);
-        if (x == nanoseconds_.end() || y == nanoseconds_.end() || y->second <= 0.0) return;
-        std::printf("%-24s / %-24s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
-    }
-    std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, {
+        {"BM_ListFrame/10", "BM_PanelFrame/10"},
+        {"BM_ListFrame/1000", "BM_PanelFrame/1000"},
+        {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
+        {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10"},
+    });
 }

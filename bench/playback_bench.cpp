@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_sound.h"
 #include "core/host_game.h"
@@ -93,38 +94,11 @@ BENCHMARK(BM_RadioOffFrame);
 BENCHMARK(BM_PlayingFrame);
 BENCHMARK(BM_ListOpenFrame);
 
-// Keeps the time per frame of every run and prints the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        PrintRatio("BM_PlayingFrame", "BM_RadioOffFrame");
-        PrintRatio("BM_ListOpenFrame", "BM_RadioOffFrame");
-    }
-
-private:
-    void PrintRatio(const std::string& a, const std::string& b) const {
-        const auto x = nanoseconds_.find(a);
-        const auto y = nanoseconds_.find(b);
-        if (x == nanoseconds_.end() || y == nanoseconds_.end() || y->second <= 0.0) return;
-        std::printf("%-18s / %-18s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
-    }
-    std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, {
+        {"BM_PlayingFrame", "BM_RadioOffFrame"},
+        {"BM_ListOpenFrame", "BM_RadioOffFrame"},
+    });
 }
