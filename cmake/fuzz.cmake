@@ -1,11 +1,23 @@
-# libFuzzer targets (clang): the tag readers with the Linux OS layer they use.
-add_executable(id3_fuzz
-  fuzz/id3_fuzz.cpp
+# libFuzzer targets (clang): one program per reader of outside input, named
+# fuzz/<name>.cpp, with its seeds in fuzz/corpus/<name>/ and, where it helps,
+# a dictionary fuzz/<name>.dict. tools/fuzz.sh runs every target listed here.
+function(jk_add_fuzz_target name)
+  add_executable(${name} fuzz/${name}.cpp ${ARGN})
+  target_include_directories(${name} PRIVATE ${JK_INCLUDES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_property(GLOBAL APPEND PROPERTY JK_FUZZ_TARGETS ${name})
+endfunction()
+
+# The tag readers with the Linux OS layer they use.
+jk_add_fuzz_target(id3_fuzz
   src/library/id3_tags.cpp
   src/library/library_heap.cpp
   backends/posix/posix_files.cpp
   backends/posix/posix_paths.cpp
   backends/posix/posix_text.cpp)
-target_include_directories(id3_fuzz PRIVATE ${JK_INCLUDES})
-target_compile_options(id3_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
-target_link_options(id3_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+
+# The list tools/fuzz.sh reads.
+get_property(jk_fuzz_targets GLOBAL PROPERTY JK_FUZZ_TARGETS)
+string(REPLACE ";" "\n" jk_fuzz_lines "${jk_fuzz_targets}")
+file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${jk_fuzz_lines}\n")

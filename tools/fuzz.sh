@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the tag-reader fuzz target with clang (libFuzzer, ASan, UBSan) and
-# runs it for a bounded time. Usage: tools/fuzz.sh [seconds]  (default 20).
-# A crash leaves its input in build/fuzz/artifacts and fails the script; turn
-# that input into a test of the tag readers.
+# Builds every libFuzzer target (clang, ASan, UBSan) and runs each for a
+# bounded time. Usage: tools/fuzz.sh [seconds per target]  (default 20).
+# Seeds come from fuzz/corpus/<target>/ (read only; new finds go to the build
+# folder). A crash leaves its input in build/fuzz/artifacts/<target>/ and fails
+# the script; turn that input into a case of the reader's test table.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,21 +12,19 @@ build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DJUKELO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --target id3_fuzz >/dev/null
+cmake --build "$build" >/dev/null
 
-# Seeds made here: a version-3 and a version-4 tag with text frames of each
-# encoding, and an ID3v1 tag.
-corpus="$build/corpus"
-mkdir -p "$corpus" "$build/artifacts"
-printf 'ID3\x03\x00\x00\x00\x00\x00\x2aTIT2\x00\x00\x00\x06\x00\x00\x00Hello' \
-  > "$corpus/v3-latin1"
-printf 'ID3\x04\x00\x00\x00\x00\x00\x20TPE1\x00\x00\x00\x09\x00\x00\x01\xff\xfeA\x00B\x00C\x00' \
-  > "$corpus/v4-utf16"
-printf 'ID3\x03\x00\x00\x00\x00\x00\x20TALB\x00\x00\x00\x07\x00\x00\x02\x00A\x00B\x00C' \
-  > "$corpus/v3-utf16be"
-{ printf 'audio'; printf 'TAG%-30s%-30s%-30s' Title Artist Album; head -c 35 /dev/zero; } \
-  > "$corpus/v1"
-
-cd "$build"
-./id3_fuzz -max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 -malloc_limit_mb=64 \
-  -dict="$root/fuzz/id3.dict" -artifact_prefix="$build/artifacts/" "$corpus" 2>&1 | tail -n 5
+status=0
+while read -r target; do
+  [ -n "$target" ] || continue
+  finds="$build/corpus/$target" artifacts="$build/artifacts/$target"
+  mkdir -p "$finds" "$artifacts"
+  args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 -malloc_limit_mb=64
+        -artifact_prefix="$artifacts/")
+  [ -f "$root/fuzz/$target.dict" ] && args+=(-dict="$root/fuzz/$target.dict")
+  echo "-- $target"
+  (cd "$build" && "./$target" "${args[@]}" "$finds" "$root/fuzz/corpus/$target") >"$build/$target.log" 2>&1 \
+    || { status=1; echo "FAILED: $target (log: $build/$target.log, input: $artifacts/)"; }
+  grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs)' "$build/$target.log" | tail -n 1 || true
+done < "$build/fuzz-targets.txt"
+exit "$status"
