@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/media/sim_font.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -62,6 +63,13 @@ std::vector<uint8_t> ReadPng(const std::filesystem::path& path, int32_t* width, 
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) pixels.clear();
     *width = int32_t(image.width);
     *height = int32_t(image.height);
+    return pixels;
+}
+
+std::vector<RGBA> WholeFrame() {
+    std::vector<RGBA> pixels;
+    for (int32_t y = 0; y < SimFrameHeight(); ++y)
+        for (int32_t x = 0; x < SimFrameWidth(); ++x) pixels.push_back(SimFramePixel(x, y));
     return pixels;
 }
 
@@ -198,6 +206,41 @@ TEST_F(DisplayPixels, MeasuredWidthIsThePrintedWidth) {
         EXPECT_GE(minX, int32_t(std::floor(left)) - 1);
         EXPECT_LE(maxX, int32_t(std::ceil(left + width)) + 1);
         EXPECT_GE(maxX, int32_t(left + width) - 3);
+    }
+}
+
+// Glyphs kept from earlier frames draw exactly what FreeType renders afresh:
+// frames of the panel and the list at changing text scales (a size drawn
+// before, a new one, the first again), with long lines scrolling.
+TEST_F(DisplayPixels, TheGlyphCacheChangesNoPixel) {
+    MakeCurrent(AddFolderStation("A station with a long folder name",
+                                 {{"Caf\xE9 \x80 title long enough to scroll", "Lilith", "Hills"},
+                                  {"Second", "Someone else", nullptr}}));
+    SetStreamPosition(61000, 180000);
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    const Vec2 scales[] = {{0.25f, 0.54f}, {0.5f, 1.1f}, {0.25f, 0.54f}, {0.13f, 0.3f}};
+    auto drawFrames = [&] {
+        std::vector<std::vector<RGBA>> frames;
+        Player.drawFrameCount = 50;
+        for (const Vec2& scale : scales) {
+            Settings.STATION_TEXT_SCALE = scale;
+            Settings.TEXT_SCALE = scale;
+            for (int frame = 0; frame < 12; ++frame) SimDrawFrame();
+            frames.push_back(WholeFrame());
+        }
+        return frames;
+    };
+    const std::vector<std::vector<RGBA>> cached = drawFrames();
+    SimFontUseGlyphCache(false);
+    const std::vector<std::vector<RGBA>> rendered = drawFrames();
+    SimFontUseGlyphCache(true);
+    ASSERT_EQ(cached.size(), rendered.size());
+    for (size_t i = 0; i < cached.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(cached[i], std::vector<RGBA>(cached[i].size(), SimSceneColour));
+        EXPECT_TRUE(cached[i] == rendered[i]);
     }
 }
 
