@@ -178,6 +178,66 @@ TEST_F(DisplayPixels, ATextFadeAbove255DrawsAs255) {
             ASSERT_EQ(SimFramePixel(x, y), opaque[size_t(y) * 640 + size_t(x)]) << x << "," << y;
 }
 
+// The brightest red of the rectangle's pixels.
+uint8_t MostRed(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    uint8_t most = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) most = std::max(most, SimFramePixel(x, y).red);
+    return most;
+}
+
+// The text fade caps the alpha of text and boxes once: a colour whose alpha
+// is already the fade is not faded a second time, and the black boxes fade
+// with the text instead of staying until the list closes.
+TEST_F(DisplayPixels, TheTextFadeCapsTextAndBoxAlphaOnce) {
+    struct Case {
+        uint8_t colourAlpha;
+        float fade;
+        uint8_t drawnAlpha;
+    };
+    const Case cases[] = {
+        {255, 255.0f, 255}, {255, 175.0f, 175}, {255, 55.0f, 55},   {200, 200.0f, 200},
+        {146, 200.0f, 146}, {100, 255.0f, 100}, {255, 995.0f, 255}, {255, -3.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.colourAlpha) << " at fade " << c.fade);
+        SimDisplayBeginFrame();
+        HostSetTextFade(c.fade);
+        HostDrawRect(HostRect{10, 60, 60, 10}, RGBA{255, 0, 0, c.colourAlpha});
+        EXPECT_EQ(SimFramePixel(30, 30).red, Over(255, c.drawnAlpha, SimSceneColour.red));
+
+        // A large "I" without shadow: its stem is fully covered.
+        HostTextPresetNumberA(0);
+        HostSetTextScale(2.0f, 4.0f);
+        HostSetTextColour(RGBA{255, 0, 0, c.colourAlpha});
+        const uint16_t text[] = {'I', 0};
+        HostPrintText(200.0f, 100.0f, text);
+        EXPECT_EQ(MostRed(190, 90, 300, 200), Over(255, c.drawnAlpha, SimSceneColour.red));
+    }
+}
+
+// A chosen track fades the list out: each of its frames draws the boxes
+// behind the rows at the fade, capped at their own alpha of 187.
+TEST_F(DisplayPixels, TheListFadesOutWithItsBoxes) {
+    std::vector<TrackSpec> tracks = {{"First", "Lilith", nullptr}, {"Second", "Lilith", nullptr}};
+    MakeCurrent(AddFolderStation("Chill", tracks));
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    Player.listFadeStep = -20.0f;
+    for (int fade = 255; fade > 50; fade -= 20) {
+        SCOPED_TRACE(fade);
+        SimDrawFrame();
+        const DrawnLine* row = LineWithText(DrawnLines(), "Lilith - First");
+        ASSERT_NE(row, nullptr);
+        const int32_t y = int32_t((row->box.top + row->box.bottom) / 2.0f);
+        const uint8_t alpha = uint8_t(std::min(fade, 187));
+        EXPECT_EQ(SimFramePixel(int32_t(row->box.left), y), BoxOverScene({0, 0, 0, alpha}));
+    }
+    SimDrawFrame();
+    EXPECT_FALSE(Player.listMode);
+}
+
 // The width the host measures is the width it prints: the text's pixels lie
 // within the measured width (plus the one-pixel shadow) and reach its end.
 TEST_F(DisplayPixels, MeasuredWidthIsThePrintedWidth) {

@@ -146,12 +146,6 @@ void DrawRun(FT_Face face, FontSize size, const uint16_t* text, float penX, floa
     }
 }
 
-uint8_t Faded(uint8_t alpha, float fade) {
-    // The host's text fade runs from 0 to 255; larger values draw as 255.
-    const float clamped = std::isnan(fade) ? 0.0f : std::clamp(fade, 0.0f, 255.0f);
-    return uint8_t(std::lround(float(alpha) * clamped / 255.0f));
-}
-
 }  // namespace
 
 void SimFontUseGlyphCache(bool on) {
@@ -186,17 +180,17 @@ void SimFontPrint(float x, float y, const uint16_t* text, const SimTextState& st
         left = x - width;
     const float baseline = y + SimFontBaselineInEms * EmHeight(state);
 
-    RGBA colour = state.colour;
-    colour.alpha = Faded(colour.alpha, state.fade);
-    if (state.background) {
-        RGBA box = state.backgroundColour;
-        box.alpha = Faded(box.alpha, state.fade);
-        SimFillRect(HostRect{left, y + EmHeight(state), left + width, y}, box);
-    }
+    // The fade is applied once, as a cap on the text's alpha (see SimFaded):
+    // the panel passes its fade both as the colour's alpha and as the text
+    // fade, and its text must fade in a line with the sprite, not squared.
+    const RGBA colour = SimFaded(state.colour, state.fade);
+    if (state.background)
+        SimFillRect(HostRect{left, y + EmHeight(state), left + width, y},
+                    SimFaded(state.backgroundColour, state.fade));
     if (state.shadowOffset != 0) {
+        // The shadow is as transparent as the text it belongs to.
         RGBA shadow = state.shadowColour;
-        shadow.alpha =
-            uint8_t((uint32_t(Faded(shadow.alpha, state.fade)) * state.colour.alpha + 127) / 255);
+        shadow.alpha = uint8_t((uint32_t(shadow.alpha) * colour.alpha + 127) / 255);
         const float offset = float(state.shadowOffset);
         DrawRun(face, size, text, left + offset, baseline + offset, shadow, state);
     }
