@@ -2,10 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_read_only.h"
 #include "core/platform.h"
 
+namespace {
+
+bool ReadOnly = false;
+
+}  // namespace
+
+void PosixSetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+
+bool PosixIsReadOnly() { return ReadOnly; }
+
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
+    if (ReadOnly && mode != nullptr && std::strpbrk(mode, "wa+") != nullptr) return nullptr;
     return std::fopen(ResolveHostPath(path).c_str(), mode);
 }
 

@@ -1,7 +1,0 @@
-#pragma once
-
-#include <cstdint>
-
-// The character a byte of the ANSI code page used on Linux (Windows-1252)
-// stands for.
-uint16_t Cp1252ToUnicode(uint8_t byte);
