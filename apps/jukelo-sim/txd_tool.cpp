@@ -161,9 +161,13 @@ int List(int argc, char** argv) {
     std::vector<TxdTexture> textures;
     std::string error;
     if (!ReadDictionaryFile(argv[0], textures, error)) return Fail(error);
-    for (const TxdTexture& t : textures)
-        std::printf("%-31s %4ux%-4u %-4s levels %u%s\n", t.name.c_str(), t.width, t.height,
+    // One line per texture, fields separated by spaces (names hold none when
+    // packed here; a skin maker's may).
+    for (const TxdTexture& t : textures) {
+        const std::string size = std::to_string(t.width) + "x" + std::to_string(t.height);
+        std::printf("%-31s %-9s %-4s levels %u%s\n", t.name.c_str(), size.c_str(),
                     TxdPixelFormatName(t).c_str(), unsigned(t.levels), t.hasAlpha ? " alpha" : "");
+    }
     return ExitDone;
 }
 
