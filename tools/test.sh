@@ -30,4 +30,5 @@ echo "== Linux build"
 build linux
 ctest --preset linux
 version=$(sed -n 's/^project(jukelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-tools/check-package.sh "dist/jukelo-$version.zip" build/linux/jukelo-sim
+tools/check-package.sh "dist/jukelo-$version.zip" build/linux/jukelo-sim \
+  build/linux/models/jukelo_iii.txd
