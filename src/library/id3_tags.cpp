@@ -305,6 +305,17 @@ void ReadTagBody(TrackRecord& record, uint8_t* body, size_t length, uint8_t vers
     WalkFrames(record, body, length, layout, unsynchronised);
 }
 
+constexpr size_t HeaderSize = 10;
+constexpr size_t FirstReadSize = 4096;
+
+// The readers make one or two large reads each, so the stream's own buffer
+// would only add a copy (and its allocation).
+std::FILE* OpenUnbuffered(const char* path) {
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
 // Bytes from the current position to the end of the file; 0 when unknown.
 size_t BytesLeft(std::FILE* file) {
     const long here = std::ftell(file);
@@ -325,36 +336,46 @@ void ReadId3v1Field(char*& field, const uint8_t* bytes) {
 }  // namespace
 
 void ReadId3v2Tags(TrackRecord& record) {
-    std::FILE* file = PlatformOpenFile(record.path, "rb");
+    std::FILE* file = OpenUnbuffered(record.path);
     if (file == nullptr) return;
-    uint8_t header[10];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header ||
-        std::memcmp(header, "ID3", 3) != 0) {
+    // One read takes the header with the whole body of a usual tag; a larger
+    // tag needs one more.
+    uint8_t first[FirstReadSize];
+    const size_t got = std::fread(first, 1, sizeof first, file);
+    if (got < HeaderSize || std::memcmp(first, "ID3", 3) != 0) {
         std::fclose(file);
         return;
     }
-    const uint8_t version = header[3];
-    const uint32_t tagSize = Synchsafe(header + 6);
+    const uint8_t version = first[3];
+    const uint8_t flags = first[5];
+    const size_t tagSize = Synchsafe(first + 6);
+    const size_t inFirst = got - HeaderSize;
 
     // The header may announce more than the file holds; only what is there is
-    // allocated, read and walked.
-    const size_t left = BytesLeft(file);
-    const size_t wanted = tagSize < left ? tagSize : left;
+    // allocated, read and walked. A short first read means the file ended.
+    size_t wanted = tagSize;
+    if (tagSize > inFirst) {
+        const size_t left = got < sizeof first ? 0 : BytesLeft(file);
+        wanted = inFirst + (tagSize - inFirst < left ? tagSize - inFirst : left);
+    }
     auto* body = static_cast<uint8_t*>(LibraryAllocate(wanted));
     if (body != nullptr) {
-        const size_t got = std::fread(body, 1, wanted, file);
-        ReadTagBody(record, body, got, version, header[5]);
+        const size_t copied = wanted < inFirst ? wanted : inFirst;
+        std::memcpy(body, first + HeaderSize, copied);
+        const size_t length = copied + std::fread(body + copied, 1, wanted - copied, file);
+        ReadTagBody(record, body, length, version, flags);
         std::free(body);
     }
     std::fclose(file);
 }
 
 void ReadId3v1Tags(TrackRecord& record) {
-    std::FILE* file = PlatformOpenFile(record.path, "rb");
+    std::FILE* file = OpenUnbuffered(record.path);
     if (file == nullptr) return;
     uint8_t tag[128];
-    const bool read = BytesLeft(file) >= sizeof tag && std::fseek(file, -128, SEEK_END) == 0 &&
-                      std::fread(tag, 1, sizeof tag, file) == sizeof tag;
+    // Seeking to before the start fails: a file shorter than the tag has none.
+    const bool read =
+        std::fseek(file, -128, SEEK_END) == 0 && std::fread(tag, 1, sizeof tag, file) == sizeof tag;
     if (read && std::memcmp(tag, "TAG", 3) == 0) {
         ReadId3v1Field(record.album, tag + 63);
         ReadId3v1Field(record.artist, tag + 33);

@@ -182,7 +182,8 @@ std::vector<Id3v2Case> UnsynchronisationCases() {
     const std::string expected = "A\xFF\xE9Z";
     // A frame of 255 data bytes has FF in its size: the header is undone too.
     const std::string long3 = TextFrame(3, "TIT2", 0, std::string(254, 'x'));
-    const std::string crcHeader = id3::BigEndian32(10) + "\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF"s;
+    const std::string crcHeader =
+        id3::BigEndian32(10) + "\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF"s;
     return {
         {"Version3WholeBody",
          Tag(3, Unsynchronise(Frame(3, "TIT2", latin1) + TextFrame(3, "TPE1", 0, "Next")), 0x80) +
@@ -355,16 +356,19 @@ TEST_F(Id3v2ReaderRecord, MissingFileLeavesFields) {
     EXPECT_EQ(TextOf(track.record.title), "Kept");
 }
 
-// A small file whose header claims the largest tag: only what the file holds
-// is asked of the heap.
+// A file whose header claims the largest tag: only what the file holds is
+// asked of the heap, whether the file ends within the first read or after it.
 TEST_F(Id3v2ReaderRecord, HugeClaimAllocatesOnlyWhatTheFileHolds) {
-    const std::string body = TextFrame(3, "TIT2", 0, "Small") + id3::FakeAudio(1000);
-    OwnedRecord track(
-        game.WriteFile("t.mp3", id3::TagWithDeclaredSize(3, 0x0FFFFFFF, body)).string());
-    AllocationWatch watch;
-    ReadId3v2Tags(track.record);
-    EXPECT_EQ(TextOf(track.record.title), "Small");
-    EXPECT_LE(watch.LargestRequest(), body.size());
+    for (size_t audio : {size_t(1000), size_t(20000)}) {
+        SCOPED_TRACE(audio);
+        const std::string body = TextFrame(3, "TIT2", 0, "Small") + id3::FakeAudio(audio);
+        OwnedRecord track(
+            game.WriteFile("t.mp3", id3::TagWithDeclaredSize(3, 0x0FFFFFFF, body)).string());
+        AllocationWatch watch;
+        ReadId3v2Tags(track.record);
+        EXPECT_EQ(TextOf(track.record.title), "Small");
+        EXPECT_LE(watch.LargestRequest(), body.size());
+    }
 }
 
 TEST_F(Id3v2ReaderRecord, TagBodyTheHeapRefusesIsSkipped) {
