@@ -245,6 +245,7 @@ BENCHMARK(BM_RawLimit)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Tracks();  // the files are written before anything is timed
     return RunBenchmarksWithRatios(argc, argv,
                                    {
                                        {"BM_TagLib", "BM_OurReaders"},
