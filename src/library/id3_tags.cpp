@@ -218,45 +218,51 @@ uint32_t FrameSize(const uint8_t* sizeBytes, const FrameLayout& layout) {
 
 bool IsFrameIdCharacter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+// Where the zero bytes that run to the end of the body begin: its length
+// when the last byte is not zero.
+size_t PaddingStart(const uint8_t* body, size_t length) {
+    while (length > 0 && body[length - 1] == 0) --length;
+    return length;
+}
+
 // Whether a version 4 frame may end at `position`: the tag's end, zero
-// padding up to the tag's end, or the header of another frame.
-bool IsFrameBoundary(const uint8_t* body, size_t length, size_t position) {
+// padding up to the tag's end, or the header of another frame. The padding
+// is found once per tag, so no frame rescans it.
+bool IsFrameBoundary(const uint8_t* body, size_t length, size_t paddingStart, size_t position) {
     if (position == length) return true;
     if (position > length) return false;
+    if (position >= paddingStart) return true;
     const uint8_t* at = body + position;
-    const size_t left = length - position;
-    if (at[0] == 0) {
-        for (size_t i = 1; i < left; ++i)
-            if (at[i] != 0) return false;
-        return true;
-    }
-    return left >= 10 && IsFrameIdCharacter(at[0]) && IsFrameIdCharacter(at[1]) &&
+    return length - position >= 10 && IsFrameIdCharacter(at[0]) && IsFrameIdCharacter(at[1]) &&
            IsFrameIdCharacter(at[2]) && IsFrameIdCharacter(at[3]);
 }
 
 // Some tagging programs wrote version 4 frame sizes as plain numbers. When
 // the synchsafe size leads nowhere a frame could end but the plain one does,
 // the frame was written that way; otherwise the synchsafe size holds.
-uint32_t Version4FrameSize(const uint8_t* body, size_t length, size_t position) {
+uint32_t Version4FrameSize(const uint8_t* body, size_t length, size_t paddingStart,
+                           size_t position) {
     const uint8_t* sizeBytes = body + position + 4;
     const uint32_t synchsafe = Synchsafe(sizeBytes);
     const uint32_t plain = BigEndian32(sizeBytes);
     const size_t room = length - position - 10;
     if (plain == synchsafe || plain > room) return synchsafe;
-    if (synchsafe <= room && IsFrameBoundary(body, length, position + 10 + synchsafe))
+    if (synchsafe <= room && IsFrameBoundary(body, length, paddingStart, position + 10 + synchsafe))
         return synchsafe;
-    return IsFrameBoundary(body, length, position + 10 + plain) ? plain : synchsafe;
+    return IsFrameBoundary(body, length, paddingStart, position + 10 + plain) ? plain : synchsafe;
 }
 
 void WalkFrames(TrackRecord& record, uint8_t* body, size_t length, const FrameLayout& layout,
                 bool tagUnsynchronised) {
+    const size_t paddingStart = layout.synchsafe ? PaddingStart(body, length) : length;
     size_t position = 0;
     while (position < length) {
         const size_t remaining = length - position;
         if (remaining < layout.headerSize) break;
         uint8_t* frame = body + position;
-        const uint32_t size = layout.synchsafe ? Version4FrameSize(body, length, position)
-                                               : FrameSize(frame + layout.idSize, layout);
+        const uint32_t size = layout.synchsafe
+                                  ? Version4FrameSize(body, length, paddingStart, position)
+                                  : FrameSize(frame + layout.idSize, layout);
         if (size == 0) break;  // padding
         if (size > remaining - layout.headerSize) break;
         if (frame[0] == 'T') {

@@ -294,6 +294,10 @@ std::vector<Id3v2Case> PlainSizeCases() {
         {"PictureBeforeTexts",
          Tag(4, id3::FrameWithSize(3, "APIC", 30000, picture) + texts) + Audio(), "Title", "Artist",
          "Album"},
+        {"ZerosInsidePictureAreNotPadding",
+         Tag(4, id3::FrameWithSize(3, "APIC", 30000, std::string(29999, '\0') + "\x01") + texts) +
+             Audio(),
+         "Title", "Artist", "Album"},
         {"LongTextFrame",
          Tag(4, id3::FrameWithSize(3, "TIT2", 200, Text(0, std::string(199, 'x'))) +
                     TextFrame(4, "TPE1", 0, "Artist")) +
