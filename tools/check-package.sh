@@ -3,7 +3,7 @@
 # texture dictionary loads in the simulated host and is the very file the
 # previewer's demo game uses.
 # Usage: tools/check-package.sh dist/jukelo-<version>.zip build/linux/jukelo-sim \
-#          build/linux/models/jukelo_iii.txd
+#          build/linux/art/jukelo_iii.txd
 set -euo pipefail
 zip="$1" sim="$2" previewed="$3"
 unzip -l "$zip"

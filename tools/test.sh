@@ -31,4 +31,4 @@ build linux
 ctest --preset linux
 version=$(sed -n 's/^project(jukelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 tools/check-package.sh "dist/jukelo-$version.zip" build/linux/jukelo-sim \
-  build/linux/models/jukelo_iii.txd
+  build/linux/art/jukelo_iii.txd
