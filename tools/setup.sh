@@ -9,6 +9,7 @@ packages=(
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
+  libtag1-dev  # the tag benchmark's comparison only; nothing else links it
 )
 # Wine with both loaders: the 64-bit one makes the prefix and runs the
 # wineserver natively, the 32-bit one runs our programs. qemu runs the 32-bit
