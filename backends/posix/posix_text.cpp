@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "backends/posix/posix_text.h"
 #include "core/platform.h"
 
 namespace {
@@ -32,6 +33,12 @@ bool IsHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
+
+char UnicodeToCp1252(uint16_t unit) { return ToCp1252(unit); }
+
+uint16_t Cp1252ToUnicode(uint8_t byte) {
+    return byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
+}
 
 void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
     if (out == nullptr || outSize <= 0) return;
