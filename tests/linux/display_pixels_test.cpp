@@ -228,7 +228,8 @@ TEST_F(DisplayPixels, TheListFadesOutWithItsBoxes) {
     for (int fade = 255; fade > 50; fade -= 20) {
         SCOPED_TRACE(fade);
         SimDrawFrame();
-        const DrawnLine* row = LineWithText(DrawnLines(), "Lilith - First");
+        const std::vector<DrawnLine> lines = DrawnLines();
+        const DrawnLine* row = LineWithText(lines, "Lilith - First");
         ASSERT_NE(row, nullptr);
         const int32_t y = int32_t((row->box.top + row->box.bottom) / 2.0f);
         const uint8_t alpha = uint8_t(std::min(fade, 187));
