@@ -1,12 +1,15 @@
 // Cost of one drawn frame of the plug-in's display, with the simulated host's
 // recorder and pixel drawing off (the plug-in's own work), and once with the
-// renderer drawing. Prints the list frame's cost relative to the panel frame.
+// renderer drawing, both with the host's untextured stand-in and with the
+// device art the build makes. Prints the list frame's cost relative to the
+// panel frame, and each drawn frame's relative to the undrawn one.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,12 +33,30 @@ char* Copy(const char* text) {
     return copy;
 }
 
+// A game folder holding only the device art, so the plug-in loads its
+// texture as in the game.
+const std::string& ArtGameDir() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        const fs::path game = fs::temp_directory_path() / "jukelo_display_bench";
+        fs::create_directories(game / "models");
+        fs::copy_file(JUKELO_DEVICE_TXD, game / "models" / "jukelo_iii.txd",
+                      fs::copy_options::overwrite_existing);
+        return game.string();
+    }();
+    return dir;
+}
+
 // One folder station of `count` tracks with long tags, current, playing its
 // last track (the panel walks the whole list to it), the device shown.
-void SetUpStation(int count) {
+// With `art`, the plug-in loads the device art as in the game.
+void SetUpStation(int count, bool art = false) {
     ResetPluginToLoaded();
-    SimResetHost(SimConfig{});
+    SimConfig config;
+    if (art) config.gameDir = ArtGameDir();
+    SimResetHost(config);
     SimSetDisplayRecording(false);
+    if (art) LoadDeviceTexture();
     FolderStation& station = Player.stations[0];
     station.name = Copy("A station folder with a long name");
     TrackRecord** link = &station.firstTrack;
@@ -59,6 +80,7 @@ void SetUpStation(int count) {
 }
 
 void TearDownStation() {
+    ReleaseDeviceTexture();
     FolderStation& station = Player.stations[0];
     for (TrackRecord* track = station.firstTrack; track != nullptr;) {
         TrackRecord* next = track->next;
@@ -117,10 +139,27 @@ void BM_ListFrameDrawn(benchmark::State& state) {
     TearDownStation();
 }
 
+void BM_PanelFrameDrawnArt(benchmark::State& state) {
+    SetUpStation(int(state.range(0)), true);
+    if (Player.deviceSprite.texture == nullptr) state.SkipWithError("device art not loaded");
+    RunFrames(state);
+    TearDownStation();
+}
+
+void BM_ListFrameDrawnArt(benchmark::State& state) {
+    SetUpStation(int(state.range(0)), true);
+    if (Player.deviceSprite.texture == nullptr) state.SkipWithError("device art not loaded");
+    OpenList(int(state.range(0)) - 1);
+    RunFrames(state);
+    TearDownStation();
+}
+
 BENCHMARK(BM_PanelFrame)->Arg(10)->Arg(1000);
 BENCHMARK(BM_ListFrame)->Arg(10)->Arg(1000);
 BENCHMARK(BM_PanelFrameDrawn)->Arg(10);
 BENCHMARK(BM_ListFrameDrawn)->Arg(10);
+BENCHMARK(BM_PanelFrameDrawnArt)->Arg(10);
+BENCHMARK(BM_ListFrameDrawnArt)->Arg(10);
 
 }  // namespace
 
@@ -132,5 +171,7 @@ int main(int argc, char** argv) {
                                        {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
                                        {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10"},
                                        {"BM_ListFrameDrawn/10", "BM_ListFrame/10"},
+                                       {"BM_PanelFrameDrawnArt/10", "BM_PanelFrame/10"},
+                                       {"BM_ListFrameDrawnArt/10", "BM_ListFrame/10"},
                                    });
 }
