@@ -25,6 +25,9 @@ struct SimFramebuffer {
     int32_t drawnTop = 0;
     int32_t drawnRight = 0;
     int32_t drawnBottom = 0;
+    // Off: each frame puts back the whole screen, for checks that putting
+    // back only the drawn box changes no pixel.
+    bool restoreDrawnBoxOnly = true;
 };
 
 // The one framebuffer; the span functions are called for each row a drawn

@@ -66,7 +66,7 @@ void BeginFrame(int32_t width, int32_t height) {
     // Resizing allocates only when the screen grows; an unchanged size reuses it.
     frame.rgba.resize(size_t(width) * size_t(height) * 4);
     const std::vector<uint8_t>& background = TheBackground().rgba;
-    if (resized || newBackground) {
+    if (resized || newBackground || !frame.restoreDrawnBoxOnly) {
         if (!frame.rgba.empty())
             std::memcpy(frame.rgba.data(), background.data(), frame.rgba.size());
     } else if (frame.drawnRight > frame.drawnLeft) {

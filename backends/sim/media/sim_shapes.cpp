@@ -104,8 +104,8 @@ RGBA StandIn(float u, float v, float width, float height) {
 struct ScaledSprite {
     // What the picture was made from; any change makes it again.
     bool made = false;
-    const SimTexture* texture = nullptr;
-    uint64_t serial = 0;
+    bool standIn = false;  // no texture
+    uint64_t serial = 0;   // the texture's; each loaded texture has its own
     PixelSpan span = {};
     uint8_t tint[3] = {};
     bool linear = false;
@@ -131,26 +131,35 @@ ScaledSprite& TheScaledSprite() {
     return sprite;
 }
 
+bool& SpriteCacheOn() {
+    static bool on = true;
+    return on;
+}
+
 bool SameSpan(const PixelSpan& a, const PixelSpan& b) {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.left == b.left &&
            a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Whether the kept picture shows this texture in this span with this tint.
-// A texture that did not come from a dictionary (serial 0) may have changed
-// since, so its picture is never reused.
+// A texture is known by its serial, not its address, which a texture loaded
+// after it was released may have too. A texture that did not come from a
+// dictionary (serial 0) may have changed since, so its picture is never
+// reused.
 bool Shows(const ScaledSprite& sprite, const SimTexture* texture, const PixelSpan& span, RGBA tint,
            bool linear) {
-    const uint64_t serial = texture != nullptr ? texture->serial : 0;
-    return sprite.made && sprite.texture == texture && (texture == nullptr || serial != 0) &&
-           sprite.serial == serial && SameSpan(sprite.span, span) && sprite.tint[0] == tint.red &&
-           sprite.tint[1] == tint.green && sprite.tint[2] == tint.blue && sprite.linear == linear;
+    const bool sameTexture = texture == nullptr ? sprite.standIn
+                                                : !sprite.standIn && texture->serial != 0 &&
+                                                      texture->serial == sprite.serial;
+    return sprite.made && sameTexture && SameSpan(sprite.span, span) &&
+           sprite.tint[0] == tint.red && sprite.tint[1] == tint.green &&
+           sprite.tint[2] == tint.blue && sprite.linear == linear;
 }
 
 void MakeScaledSprite(ScaledSprite& sprite, const SimTexture* texture, const PixelSpan& span,
                       RGBA tint, bool linear) {
     sprite.made = true;
-    sprite.texture = texture;
+    sprite.standIn = texture == nullptr;
     sprite.serial = texture != nullptr ? texture->serial : 0;
     sprite.span = span;
     sprite.tint[0] = tint.red;
@@ -214,6 +223,11 @@ void MakeScaledSprite(ScaledSprite& sprite, const SimTexture* texture, const Pix
 
 }  // namespace
 
+void SimUseSpriteCache(bool on) {
+    SpriteCacheOn() = on;
+    TheScaledSprite().made = false;
+}
+
 void SimFillRect(const HostRect& rect, RGBA colour) {
     const PixelSpan span = Cover(rect);
     for (int32_t y = span.y0; y < span.y1; ++y) BlendSpan(span.x0, y, span.x1 - span.x0, colour);
@@ -225,7 +239,7 @@ void SimDrawSpriteOver(const SimTexture* texture, const HostRect& rect, RGBA tin
     if (span.right - span.left <= 0.0f || span.bottom - span.top <= 0.0f) return;
     if (span.x0 >= span.x1 || span.y0 >= span.y1) return;
     ScaledSprite& sprite = TheScaledSprite();
-    if (!Shows(sprite, texture, span, tint, linearFilter))
+    if (!SpriteCacheOn() || !Shows(sprite, texture, span, tint, linearFilter))
         MakeScaledSprite(sprite, texture, span, tint, linearFilter);
     // Without the tint's alpha every pixel keeps the texture's own.
     const uint8_t opacity = tintAlpha ? tint.alpha : 255;
