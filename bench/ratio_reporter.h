@@ -1,50 +1,74 @@
 #pragma once
 
 // Benchmarks here report ratios between runs, never absolute times: the
-// reporter keeps each run's time per iteration and prints the asked ratios
-// after the usual console table.
+// reporter keeps each run's CPU time per iteration and prints the asked ratios
+// after the usual console table, one line each:
+//   <numerator> / <denominator> = <ratio>[  goal at most <limit>: met|NOT met]
+// tools/bench.sh collects these lines from every program into one table.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-using RatioPairs = std::vector<std::pair<std::string, std::string>>;
+// numerator / denominator, by benchmark name; a goal above 0 is the largest
+// ratio the goal allows, printed with whether the run met it.
+struct Ratio {
+    std::string numerator;
+    std::string denominator;
+    double goalAtMost = 0.0;
+};
+using RatioPairs = std::vector<Ratio>;
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions the median stands for the benchmark; a single run
+    // stands for itself.
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                nanoseconds_[name] = run.GetAdjustedCPUTime();
+                fromMedian_[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !fromMedian_[name]) {
+                nanoseconds_[name] = run.GetAdjustedCPUTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints a / b for each pair whose two runs both finished.
-    void PrintRatios(const RatioPairs& pairs) const {
-        for (const auto& [a, b] : pairs) {
-            const auto x = nanoseconds_.find(a);
-            const auto y = nanoseconds_.find(b);
+    // Prints each ratio whose two runs both finished.
+    void PrintRatios(const RatioPairs& ratios) const {
+        for (const Ratio& ratio : ratios) {
+            const auto x = nanoseconds_.find(ratio.numerator);
+            const auto y = nanoseconds_.find(ratio.denominator);
             if (x == nanoseconds_.end() || y == nanoseconds_.end() || y->second <= 0.0) continue;
-            std::printf("%-24s / %-24s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
+            const double value = x->second / y->second;
+            std::printf("%-24s / %-24s = %.2f", ratio.numerator.c_str(), ratio.denominator.c_str(),
+                        value);
+            if (ratio.goalAtMost > 0.0)
+                std::printf("  goal at most %.2f: %s", ratio.goalAtMost,
+                            value <= ratio.goalAtMost ? "met" : "NOT met");
+            std::printf("\n");
         }
     }
 
 private:
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, bool> fromMedian_;
 };
 
 // The main of every benchmark program: runs what the command line selects and
 // prints the ratios.
-inline int RunBenchmarksWithRatios(int argc, char** argv, const RatioPairs& pairs) {
+inline int RunBenchmarksWithRatios(int argc, char** argv, const RatioPairs& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(pairs);
+    reporter.PrintRatios(ratios);
     benchmark::Shutdown();
     return 0;
 }
