@@ -2,9 +2,10 @@
 
 // The scene every benchmark and the instruction count share: the plug-in
 // started on the simulated host without a game folder, then one folder station
-// of in-memory tracks made by hand in slot 0, as the scan would leave it. Each
-// track has long tags (so rows and the panel scroll) and is a catalog stream
-// of the simulated sound library (so it opens and plays into the null sink).
+// of in-memory tracks made by hand in slot 0, as the scan would leave it
+// (records linked both ways, their index built). Each track has long tags (so
+// rows and the panel scroll) and is a catalog stream of the simulated sound
+// library (so it opens and plays into the null sink).
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
+#include "library/track_index.h"
 #include "library/track_record.h"
 #include "playback/playback_service.h"
 #include "playback/station_selection.h"
@@ -66,6 +68,7 @@ inline void SetUpBenchStation(int32_t count) {
         SimCatalogAddStream(path, BenchTrackLengthMs);
     }
     station.trackCount = count;
+    SyncTrackIndex(station);
     station.panelShowFrames = DefaultPanelShowFrames;
     Player.folderCount = 1;
     Player.currentStation = RadioOffIndex();
