@@ -4,7 +4,7 @@
 // started on the simulated host without a game folder, then one folder station
 // of in-memory tracks made by hand in slot 0, as the scan would leave it
 // (records linked both ways, their index built). Each track has long tags (so
-// rows and the panel scroll) and is a catalog stream of the simulated sound
+// rows and the panel scroll) and plays a catalog stream of the simulated sound
 // library (so it opens and plays into the null sink).
 
 #include <cstdint>
@@ -24,11 +24,11 @@
 #include "playback/station_selection.h"
 
 inline constexpr int32_t BenchTrackLengthMs = 3600000;  // no track ends while measured
-// The simulated sound library finds a file in a sorted catalog, so its open
-// costs more the more files it knows; the real library's does not depend on
-// the station's length. Every scene declares this many files, so that a
-// ratio between a short and a long station shows the plug-in's own work.
-inline constexpr int32_t BenchCatalogFiles = 10000;
+// Every track is the same in-memory file: the simulated sound library finds a
+// file in a sorted catalog, whose cost depends on where the name stands in it,
+// while the real library's does not depend on the station at all. So a ratio
+// between a short and a long station shows the plug-in's own work.
+inline constexpr const char* BenchTrackPath = "bench\\track.mp3";
 
 inline char* BenchCopy(const char* text) {
     const size_t size = std::strlen(text) + 1;
@@ -50,7 +50,7 @@ inline void SetUpBenchStation(int32_t count) {
     TrackRecord* last = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         auto* track = static_cast<TrackRecord*>(std::calloc(1, sizeof(TrackRecord)));
-        std::snprintf(track->path, sizeof track->path, "bench\\%05d.mp3", int(i));
+        std::snprintf(track->path, sizeof track->path, "%s", BenchTrackPath);
         char title[64];
         std::snprintf(title, sizeof title, "Track title number %d that scrolls", int(i));
         track->title = BenchCopy(title);
@@ -60,13 +60,8 @@ inline void SetUpBenchStation(int32_t count) {
         track->prev = last;
         (last == nullptr ? station.firstTrack : last->next) = track;
         last = track;
-        SimCatalogAddStream(track->path, BenchTrackLengthMs);
     }
-    for (int32_t i = count; i < BenchCatalogFiles; ++i) {
-        char path[32];
-        std::snprintf(path, sizeof path, "elsewhere\\%05d.mp3", int(i));
-        SimCatalogAddStream(path, BenchTrackLengthMs);
-    }
+    SimCatalogAddStream(BenchTrackPath, BenchTrackLengthMs);
     station.trackCount = count;
     SyncTrackIndex(station);
     station.panelShowFrames = DefaultPanelShowFrames;

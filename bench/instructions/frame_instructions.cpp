@@ -22,6 +22,7 @@
 #include "backends/sim/sim_sound.h"
 #include "bench/bench_station.h"
 #include "core/kit.h"
+#include "playback/station_selection.h"
 
 namespace {
 
@@ -32,8 +33,10 @@ constexpr uint32_t FrameMs = 33;
 enum class Counted { Processed, Drawn };
 
 // One host frame as the simulated host's frame loop runs it, with collection
-// on around the counted event only.
-void Frame(Counted counted) {
+// on around the counted event only. `reopen` closes the stream first (as a
+// chosen track does), so that the processed frame opens the track again.
+void Frame(Counted counted, bool reopen) {
+    if (reopen) StopStream();
     Sim().tickCount += FrameMs;
     if (counted == Counted::Processed) CALLGRIND_TOGGLE_COLLECT;
     RaiseEvent(FrameProcessEvent);
@@ -46,9 +49,9 @@ void Frame(Counted counted) {
     SimSoundEndFrame();
 }
 
-void Measure(const char* scene, Counted counted) {
+void Measure(const char* scene, Counted counted, bool reopen) {
     CALLGRIND_ZERO_STATS;
-    for (int i = 0; i < MeasuredFrames; ++i) Frame(counted);
+    for (int i = 0; i < MeasuredFrames; ++i) Frame(counted, reopen);
     const std::string name = std::string(scene) + "|" +
                              (counted == Counted::Processed ? "processed" : "drawn") + "|" +
                              std::to_string(MeasuredFrames);
@@ -60,13 +63,17 @@ struct Scene {
     int32_t trackCount;
     int32_t track;  // -1: Radio Off stays current
     bool listOpen;
+    bool reopen;
 };
 
+// Tracks and cursors count from 0.
 constexpr Scene Scenes[] = {
-    {"Radio Off", 12, -1, false},
-    {"playing track 5 of 12, panel shown", 12, 5, false},
-    {"list open, cursor 5 of 10", 10, 5, true},
-    {"list open, cursor 9999 of 10000", 10000, 9999, true},
+    {"Radio Off", 12, -1, false, false},
+    {"playing track 5 of 12, panel shown", 12, 5, false, false},
+    {"list open, cursor 5 of 10", 10, 5, true, false},
+    {"list open, cursor 9999 of 10000", 10000, 9999, true, false},
+    {"opening track 5 of 10", 10, 5, false, true},
+    {"opening track 9999 of 10000", 10000, 9999, false, true},
 };
 
 }  // namespace
@@ -79,8 +86,8 @@ int main() {
         if (scene.track >= 0) PlayBenchTrack(scene.track);
         if (scene.listOpen) OpenBenchList(scene.track);
         for (int i = 0; i < WarmUpFrames; ++i) SimRunFrame(FrameMs);
-        Measure(scene.name, Counted::Processed);
-        Measure(scene.name, Counted::Drawn);
+        Measure(scene.name, Counted::Processed, scene.reopen);
+        Measure(scene.name, Counted::Drawn, scene.reopen);
         TearDownBenchStation();
     }
     return 0;
