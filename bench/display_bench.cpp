@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
                                        {"BM_ListFrame/1000", "BM_PanelFrame/1000"},
                                        {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
                                        {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10", 100.0},
+                                       {"BM_ListFrameDrawn/10", "BM_ListFrame/10"},
                                        {"BM_ListFrameAt/10000/9999", "BM_ListFrameAt/10/5", 1.2},
                                    });
 }
