@@ -101,6 +101,11 @@ NameList ListFilesWithExtension(const char* folder, const char* extension) {
 }
 
 void ReleaseFolderStations() {
+    // The host's list variables name records freed below; the host walks its
+    // list through them at any later moment, so they must name nothing.
+    HostUserTrackList() = nullptr;
+    HostUserTrackCount() = 0;
+    HostUserTrackIndex() = 0;
     for (int32_t i = 0; i < Player.folderCount && i < MaxFolderStations; ++i) {
         FolderStation& station = Player.stations[i];
         std::free(station.name);

@@ -7,6 +7,7 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "core/plugin_reset.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 #include "playback/host_takeover.h"
@@ -131,6 +132,43 @@ TEST_F(HostTakeover, HostRebuildOnARadioStationLeavesThePlayerThere) {
     EXPECT_EQ(Player.stream, radio);
     ExpectHostListIsStationZero();
     EXPECT_EQ(Player.stations[1].savedTrackIndex, 0);
+}
+
+TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
+    // What is current when the host frees: which list its variables describe
+    // differs (the current station's, the last selected one's, station 0's).
+    const struct {
+        const char* current;
+        void (*choose)();
+    } cases[] = {
+        {"folder station", [] { SelectStation(1); }},
+        {"radio station",
+         [] {
+             SelectStation(1);
+             StepTo(2);
+         }},
+        {"Radio Off", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+        SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+        SimStartGraphics();
+        c.choose();
+        SimRunFrames(3, 500);
+        ASSERT_NE(HostUserTrackList(), nullptr);
+
+        SimHostLeavesGame();
+        EXPECT_EQ(HostUserTrackList(), nullptr);
+        EXPECT_EQ(HostUserTrackCount(), 0);
+        EXPECT_EQ(HostUserTrackIndex(), 0);
+        EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+        // The player goes on without the freed lists.
+        SimRunFrames(5, 500);
+        EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+    }
 }
 
 TEST_F(HostTakeover, HostFreeThenRebuildUsesNoReleasedBlock) {
