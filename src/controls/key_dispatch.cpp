@@ -29,8 +29,13 @@ void ToggleList() {
 }
 
 void ChooseListTrack() {
-    if (IsFolderStation(Player.currentStation) && HostUserTrackIndex() != Player.listCursor) {
+    FolderStation* station = CurrentFolderStation();
+    if (station != nullptr && HostUserTrackIndex() != Player.listCursor) {
         HostUserTrackIndex() = Player.listCursor;
+        // The slot keeps the chosen track too, as a track change by key does:
+        // coming back to the station (its digit again, or from another
+        // station) resumes the chosen track, not the one played before it.
+        station->savedTrackIndex = Player.listCursor;
         StopStream();  // the playback service opens the chosen track next
     }
     Player.listFadeStep = -20.0f;  // the display fades the list out and closes it

@@ -332,3 +332,29 @@ TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreviewerTest, AChosenTrackIsResumedWhenItsStationIsSelectedAgain) {
+    const fs::path script = dir.path() / "choose.txt";
+    // Station 1, the list opened, two rows down, chosen; a second later 1 again.
+    std::ofstream(script) << "10 down 1\n11 up 1\n"
+                             "40 down L\n41 up L\n"
+                             "50 down Down\n51 up Down\n60 down Down\n61 up Down\n"
+                             "70 down Enter\n71 up Enter\n"
+                             "100 down 1\n101 up 1\n";
+    const fs::path state = dir.path() / "again.json";
+    ASSERT_EQ(RunSim(environment, "--headless --frames 110 --script " + script.string() +
+                                      " --state-json " + state.string())
+                  .status,
+              0);
+    const std::string text = ReadText(state);
+    EXPECT_NE(text.find("\"currentStation\": 0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"trackIndex\": 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("03 Long Road.mp3"), std::string::npos);
+    // Chosen at frame 70, left at 100 and resumed there: 40 frames of play.
+    EXPECT_GT(StreamPositionMs(text), 1200);
+    EXPECT_LT(StreamPositionMs(text), 1500);
+}
+
+}  // namespace

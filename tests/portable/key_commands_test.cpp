@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "core/plugin_reset.h"
 #include "tests/support/folder_stations.h"
 
 namespace {
@@ -99,6 +102,41 @@ TEST_F(KeyCommands, ChoosingAnotherTrackRestartsPlaybackThere) {
     EXPECT_EQ(HostUserTrackIndex(), 2);
     EXPECT_EQ(StreamLengthMs(), 62000);
     EXPECT_EQ(SimOpenStreamCount(), 1);
+}
+
+TEST_F(KeyCommands, AChosenTrackIsWhatItsStationResumes) {
+    const struct {
+        const char* way;
+        std::vector<int32_t> keys;
+    } ways[] = {
+        {"its digit again", {Digit1}},
+        {"to the last radio station and back", {Settings.BROWSE_LIST, Left, Left, Right, Right}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        FreeFolderStations();
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        ThreeStations();
+        Tap(Digit1);
+        SimRunFrames(30, 33);
+        Tap(Settings.BROWSE_LIST);
+        Tap(Down);
+        Tap(Down);
+        Tap(Enter);
+        SimRunFrames(30, 33);  // the list fades out; the chosen track plays on
+        ASSERT_FALSE(Player.listMode);
+        ASSERT_EQ(StreamLengthMs(), 62000);
+        const int32_t reached = StreamPositionMs();
+        ASSERT_GT(reached, 900);
+
+        for (int32_t key : way.keys) Tap(key);
+        EXPECT_EQ(Player.currentStation, 0);
+        EXPECT_EQ(HostUserTrackIndex(), 2);
+        EXPECT_EQ(StreamLengthMs(), 62000);
+        EXPECT_GE(StreamPositionMs(), reached);
+        EXPECT_LT(StreamPositionMs(), reached + 300);
+    }
 }
 
 }  // namespace
