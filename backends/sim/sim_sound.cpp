@@ -43,6 +43,7 @@ struct SimMixer {
 struct SimSoundLibrary {
     std::map<std::string, int32_t> catalog;  // by CatalogKey
     std::map<SimStream*, std::unique_ptr<SimStream>> open;
+    int peakOpen = 0;  // the most streams open at once since the last reset
     SimMixer mixer;
 };
 
@@ -203,6 +204,7 @@ void SimSoundLibraryReset() {
     SimSoundLibrary& library = Library();
     for (auto& entry : library.open) CloseSource(*entry.second);
     library.open.clear();
+    library.peakOpen = 0;
     library.catalog.clear();
     library.mixer = SimMixer{};
     library.mixer.windowStart = Sim().tickCount;
@@ -247,6 +249,10 @@ bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedForma
 
 int SimOpenStreamCount() { return int(Library().open.size()); }
 
+int SimPeakOpenStreamCount() { return Library().peakOpen; }
+
+void SimResetPeakOpenStreamCount() { Library().peakOpen = SimOpenStreamCount(); }
+
 int32_t SimStreamVolume(StreamHandle handle) {
     const SimStream* stream = Find(handle);
     return stream ? stream->volume : -1;
@@ -267,6 +273,7 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     stream->lastTick = Sim().tickCount;
     SimStream* handle = stream.get();
     Library().open.emplace(handle, std::move(stream));
+    Library().peakOpen = std::max(Library().peakOpen, SimOpenStreamCount());
     return reinterpret_cast<StreamHandle>(handle);
 }
 

@@ -62,9 +62,9 @@ void ScanStation(int32_t index) {
     if (station.path == nullptr) return;
 
     // A scan of a station that already has a list replaces the list, so the
-    // station never holds a file twice.
+    // station never holds a file twice. Whether its saved track still applies
+    // is the rebuild's decision.
     ReleaseTrackList(station);
-    station.savedTrackIndex = 0;
 
     // Without a way to open and close streams no file can be tested, and an
     // untested file is not listed; the station stays empty.
