@@ -193,7 +193,7 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
                          "\"trackCount\": 3}"),
               std::string::npos)
         << state;
-    EXPECT_NE(state.find("{\"index\": 3, \"kind\": \"radio\", \"name\": \"Head Radio\""),
+    EXPECT_NE(state.find("{\"index\": 3, \"kind\": \"radio\", \"name\": \"Chatterbox\""),
               std::string::npos);
     EXPECT_NE(state.find("{\"index\": 12, \"kind\": \"off\""), std::string::npos);
     EXPECT_NE(state.find("\"currentStation\": 0,"), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
 
     state = RunUpTo(200, "radio", "--audio-out " + (dir.path() / "out.wav").string());
     EXPECT_NE(state.find("\"currentStation\": 3,"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"currentStationName\": \"Head Radio\""), std::string::npos);
+    EXPECT_NE(state.find("\"currentStationName\": \"Chatterbox\""), std::string::npos);
     EXPECT_NE(state.find("\"stream\": {\"open\": true"), std::string::npos);
     EXPECT_NE(state.find("\"currentTrack\": null"), std::string::npos);
 

@@ -6,20 +6,17 @@
 #include <string>
 
 #include "tests/linux/audio_fixture.h"
-#include "tests/support/id3_builder.h"
 #include "tests/linux/sim_program.h"
+#include "tests/support/id3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
-SimRun RunSim(const std::string& arguments) {
-    return ::RunSim("", arguments);
-}
+SimRun RunSim(const std::string& arguments) { return ::RunSim("", arguments); }
 
 std::string RadioLines(int first) {
-    const char* names[9] = {"Head Radio", "Double Clef FM", "Jah Radio",
-                            "Rise FM",    "Lips 106",       "Game Radio",
-                            "MSX FM",     "Head Radio 2",   "Flashback FM"};
+    const char* names[9] = {"Chatterbox",     "Rise FM",  "MSX FM",    "Head Radio",  "Game Radio",
+                            "Double Clef FM", "Lips 106", "Jah Radio", "Flashback FM"};
     const char* files[9] = {"CHAT",  "RISE", "MSX",  "HEAD", "GAME",
                             "CLASS", "LIPS", "KJAH", "FLASH"};
     std::string lines;
@@ -71,7 +68,7 @@ TEST(ScanReport, TextReportAndMissingStationsFolder) {
     const SimRun run = RunSim("scan " + game.str());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1),
-              "station 0: Head Radio (AUDIO\\CHAT.wav)\n");
+              "station 0: Chatterbox (AUDIO\\CHAT.wav)\n");
     EXPECT_NE(run.output.find("\nstation 9: Radio Off\n"), std::string::npos) << run.output;
 }
 
