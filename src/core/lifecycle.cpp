@@ -1,5 +1,6 @@
 #include "core/lifecycle.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "config/ini_settings.h"
@@ -33,6 +34,10 @@ void StartPlayer() {
     // Every radio station plays as live radio from this moment on.
     const uint32_t now = PlatformTickCount();
     for (int r = 0; r < RadioStationCount; ++r) Player.radioTickStamp[r] = now;
+    // Shuffle draws from the C library's generator. Left unseeded it would
+    // play the same "random" order after every start, so it is seeded here,
+    // once per start-up, from the tick count.
+    std::srand(now);
 
     std::memset(Player.keyLatch, 0, sizeof Player.keyLatch);
     Player.startedUp = true;
