@@ -22,7 +22,9 @@ void ToggleList() {
     Player.listMode = !Player.listMode;
     if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = Player.listMode ? 1 : 0;
     if (Player.listMode) {
-        Player.listCursor = HostUserTrackIndex();
+        // On an empty station previous-track leaves the index at -1; the
+        // list has no row -1, so its cursor stays on the first row.
+        Player.listCursor = std::max(HostUserTrackIndex(), 0);
         Player.listFade = 255.0f;
         Player.listFadeStep = 0.0f;
     }

@@ -12,6 +12,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
+#include "tests/support/display_fixture.h"
 #include "tests/support/folder_stations.h"
 
 namespace {
@@ -137,6 +138,28 @@ TEST_F(KeyCommands, AChosenTrackIsWhatItsStationResumes) {
         EXPECT_GE(StreamPositionMs(), reached);
         EXPECT_LT(StreamPositionMs(), reached + 300);
     }
+}
+
+TEST_F(KeyCommands, AnEmptyStationLeavesTheListAtItsFirstRow) {
+    StartWithFolderStations({{}, std::vector<int32_t>(7, 60000)});
+    // Previous-track on the empty station leaves its track index at -1; the
+    // list opened there, then on the next station with the cursor moved.
+    for (int32_t key : {Digit1, Settings.PREVIOUS_TRACK, Settings.BROWSE_LIST, Right, Down}) {
+        SCOPED_TRACE(key);
+        Tap(key);
+        SimRunFrames(30, 33);  // the device is in place and the list drawn
+        EXPECT_GE(Player.listCursor, 0);
+        EXPECT_GE(Player.listTop, 0);
+    }
+    ASSERT_EQ(Player.currentStation, 1);
+    EXPECT_EQ(Player.listCursor, 1);
+    SimClearDisplayCalls();
+    SimRunFrame(33);
+    EXPECT_EQ(Player.listTop, 0);
+    // Five different rows: the fifth track is the window's last.
+    int lastRows = 0;
+    for (const DrawnLine& line : DrawnLines()) lastRows += line.text == "track04.mp3";
+    EXPECT_EQ(lastRows, 1);
 }
 
 }  // namespace
