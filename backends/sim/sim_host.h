@@ -43,6 +43,7 @@ struct SimHost {
 
     std::string gameDir;  // ends in a separator; empty = unknown
     char gamePathBuffer[261] = {};
+    int gamePathFailures = 0;  // the kit's "Failed to retrieve game dir path" messages
 
     // The host's music routine: how often it did its work, and its stream.
     int musicServiceCalls = 0;
@@ -95,10 +96,10 @@ void SimRemoveModule(const char* name);
 void SimRemoveExport(const char* moduleName, const char* exportName);
 
 // The frame loop.
-void SimStartGraphics();                 // GraphicsInitEvent
+void SimStartGraphics();  // GraphicsInitEvent
 // One host frame: the clock moves on, FrameProcessEvent, the host's music
 // routine (so a patch made while processing applies in the same frame),
 // FrameDrawEvent, then the frame's sound goes to the audio sink.
 void SimRunFrame(uint32_t elapsedMs);
 void SimRunFrames(int count, uint32_t elapsedMs);
-void SimShutdownGraphics();              // GraphicsShutdownEvent
+void SimShutdownGraphics();  // GraphicsShutdownEvent
