@@ -358,3 +358,23 @@ TEST_F(PreviewerTest, AChosenTrackIsResumedWhenItsStationIsSelectedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreviewerTest, ARelativeGameFolderPlaysAsAFullOne) {
+    ASSERT_EQ(RunSim(environment, "--headless --frames 1").status, 0);  // builds the demo game
+    const fs::path state = dir.path() / "relative.json";
+    // Run from the test folder, naming the game folder relative to it.
+    const SimRun run = RunSim("cd " + dir.str() + " && " + environment,
+                              "--game-dir cache/jukelo/demo-game --headless --frames 30 "
+                              "--keys 5:2 --state-json " +
+                                  state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string text = ReadText(state);
+    EXPECT_NE(text.find("\"folderCount\": 3,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"currentStation\": 1,"), std::string::npos);
+    EXPECT_NE(text.find("\"stream\": {\"open\": true"), std::string::npos);
+    EXPECT_GT(StreamPositionMs(text), 500);
+}
+
+}  // namespace

@@ -21,10 +21,13 @@ TEST_F(SimGamePath, APathThatDoesNotFitIsRefusedWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         SimConfig config;
-        config.gameDir = "/" + std::string(c.length - relative.size() - 2, 'g') + "/";
+        const std::string base = game.str() + "/";
+        config.gameDir =
+            base + std::string(c.length - relative.size() - base.size() - 1, 'g') + "/";
         StartHost(config);
+        ASSERT_EQ(Sim().gameDir.size() + relative.size(), c.length);
         const std::string path = GamePath(relative.c_str());
-        EXPECT_EQ(path, c.fits ? config.gameDir + relative : "");
+        EXPECT_EQ(path, c.fits ? Sim().gameDir + relative : "");
         EXPECT_EQ(Sim().gamePathFailures, c.fits ? 0 : 1);
     }
 }
