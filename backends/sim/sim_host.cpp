@@ -92,6 +92,10 @@ uint32_t SimReadCodeWord32(uint32_t address) {
     return value;
 }
 
+void SimHostStartsGame() { SimCallSite(HostAddress(HostRole::TrackListBuildCall)); }
+
+void SimHostLeavesGame() { SimCallSite(HostAddress(HostRole::TrackListFreeCall)); }
+
 void SimCallSite(uint32_t address) {
     auto found = Sim().callTargets.find(address);
     if (found != Sim().callTargets.end() && found->second != nullptr) found->second();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "backends/sim/sim_decoder.h"
-#include "backends/sim/sim_host.h"
+#include "backends/sim/sim_host_state.h"
 #include "core/calling_convention.h"
 #include "core/host_types.h"
 
