@@ -29,13 +29,21 @@ file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
 target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2)
 
+# The device art, packed by the previewer's own "txd pack"; the demo game
+# installs exactly this file.
+include(cmake/device_art.cmake)
+jk_add_device_art("$<TARGET_FILE:jukelo-sim>;txd" jukelo-sim)
+target_compile_definitions(jukelo-sim PRIVATE JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")
+
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
   tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES})
 target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main)
 target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
-  JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")
+add_dependencies(jukelo_tests device_art)
 gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)
 
 # Benchmarks (Google Benchmark): one program per file in bench/; the target
@@ -50,6 +58,18 @@ if(benchmark_FOUND)
     target_link_libraries(${name} PRIVATE ${JK_SIM_HOST} benchmark::benchmark)
     list(APPEND JK_BENCH_RUNS COMMAND ${name})
   endforeach()
+  # The tag benchmark builds its files with the tests' tag builder and, where
+  # TagLib is installed (a benchmark-only dependency), measures it beside ours.
+  if(TARGET tag_read_bench)
+    target_sources(tag_read_bench PRIVATE tests/support/id3_builder.cpp)
+    pkg_check_modules(TAGLIB QUIET IMPORTED_TARGET taglib)
+    if(TAGLIB_FOUND)
+      target_link_libraries(tag_read_bench PRIVATE PkgConfig::TAGLIB)
+      target_compile_definitions(tag_read_bench PRIVATE JUKELO_BENCH_TAGLIB)
+    else()
+      message(STATUS "TagLib not found: the tag benchmark runs without it")
+    endif()
+  endif()
   if(JK_BENCH_SOURCES)
     add_custom_target(bench ${JK_BENCH_RUNS} USES_TERMINAL)
   endif()
