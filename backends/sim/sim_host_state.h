@@ -54,6 +54,10 @@ struct SimHost {
     uint32_t tickCount = 0;  // the virtual clock
     std::vector<SimModule> modules;
     bool keyDown[256] = {};
+    // Per key: whether the plug-in has yet to see its state, and how many
+    // changes wait their turn, one per processed frame (sim_keyboard.h).
+    bool keyStateUnseen[256] = {};
+    uint8_t keyChangesDue[256] = {};
 };
 
 SimHost& Sim();
