@@ -1,8 +1,9 @@
 #include "backends/sim/sim_host.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
+#include <filesystem>
 
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_keyboard.h"
@@ -68,7 +69,16 @@ void SimResetHost(const SimConfig& config) {
         SimCatalogAddStream(SimHostMusicPath, config.hostMusicLengthMs);
         host.musicStream = SimAilOpenStream(host.digitalDriver, SimHostMusicPath, 0);
     }
+    // The host's game folder is the folder of its executable: always a full
+    // path. A relative one would be put in front of the plug-in's relative
+    // paths a second time wherever the sound library opens them, so it is
+    // made absolute once, here.
     host.gameDir = config.gameDir;
+    if (!host.gameDir.empty()) {
+        std::error_code failure;
+        const std::filesystem::path full = std::filesystem::absolute(host.gameDir, failure);
+        if (!failure) host.gameDir = full.string();
+    }
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';
     LayOutHostCode();
@@ -81,6 +91,10 @@ uint32_t SimReadCodeWord32(uint32_t address) {
     for (int i = 3; i >= 0; --i) value = (value << 8) | ReadCodeByte(address + uint32_t(i));
     return value;
 }
+
+void SimHostStartsGame() { SimCallSite(HostAddress(HostRole::TrackListBuildCall)); }
+
+void SimHostLeavesGame() { SimCallSite(HostAddress(HostRole::TrackListFreeCall)); }
 
 void SimCallSite(uint32_t address) {
     auto found = Sim().callTargets.find(address);
@@ -120,11 +134,10 @@ SimModule* SimFindModule(const char* name) {
 
 void SimRemoveModule(const char* name) {
     auto& modules = Sim().modules;
-    modules.erase(std::remove_if(modules.begin(), modules.end(),
-                                 [&](const SimModule& m) {
-                                     return strcasecmp(m.name.c_str(), name) == 0;
-                                 }),
-                  modules.end());
+    modules.erase(
+        std::remove_if(modules.begin(), modules.end(),
+                       [&](const SimModule& m) { return strcasecmp(m.name.c_str(), name) == 0; }),
+        modules.end());
 }
 
 void SimRemoveExport(const char* moduleName, const char* exportName) {

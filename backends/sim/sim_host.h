@@ -5,60 +5,9 @@
 // and the frame loop that raises the kit's events.
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "core/host_game.h"
-#include "core/platform.h"
-
-struct SimExport {
-    std::string name;
-    ProcAddress address;
-};
-
-struct SimModule {
-    std::string name;
-    std::vector<SimExport> exports;
-    bool loaded;  // already mapped into the process (GetModuleHandle finds it)
-};
-
-struct SimHost {
-    // Host variables.
-    int32_t screenWidth = 640;
-    int32_t screenHeight = 480;
-    DriverHandle digitalDriver = nullptr;
-    uint8_t paused = 0;
-    uint8_t controlsDisabled = 0;
-    TrackRecord* userTrackList = nullptr;
-    int32_t userTrackCount = 0;
-    int32_t userTrackIndex = 0;
-    StreamHandle musicStream = nullptr;
-
-    // The host's code where the plug-in reads or writes it, by host address.
-    std::map<uint32_t, uint8_t> code;
-    // What each call site in the code image reaches when the host gets there.
-    std::map<uint32_t, HostCallTarget> callTargets;
-    int patchWrites = 0;
-
-    std::string gameDir;  // ends in a separator; empty = unknown
-    char gamePathBuffer[261] = {};
-
-    // The host's music routine: how often it did its work, and its stream.
-    int musicServiceCalls = 0;
-    bool musicStreamStarted = false;
-    int musicStreamEnds = 0;
-
-    uint32_t tickCount = 0;  // the virtual clock
-    std::vector<SimModule> modules;
-    bool keyDown[256] = {};
-    // Per key: whether the plug-in has yet to see its state, and how many
-    // changes wait their turn, one per processed frame (sim_keyboard.h).
-    bool keyStateUnseen[256] = {};
-    uint8_t keyChangesDue[256] = {};
-};
-
-SimHost& Sim();
+#include "backends/sim/sim_host_state.h"
 
 struct SimConfig {
     std::string gameDir;  // a folder path; a separator is added when missing
@@ -86,6 +35,11 @@ void SimCallSite(uint32_t address);
 
 // The host's user-track check routine, executed from its code bytes.
 int32_t SimRunUserTrackCheck();
+
+// Moments the host chooses: starting a game reaches the list-building call
+// site, leaving it the list-freeing one.
+void SimHostStartsGame();
+void SimHostLeavesGame();
 
 // The host's music routine, run once per frame from its code: unless its first
 // byte is the return instruction it counts the call and keeps its own music

@@ -42,13 +42,18 @@ uint8_t ReadCodeByte(uint32_t address) {
     return found == Sim().code.end() ? 0 : found->second;
 }
 
+// As the product does: a path that does not fit the buffer whole is refused
+// (the kit's message counted, the result empty) rather than cut, since a cut
+// path names another file.
 const char* GamePath(const char* relative) {
     SimHost& host = Sim();
-    if (host.gameDir.empty()) {
+    host.gamePathBuffer[0] = '\0';
+    if (host.gameDir.empty()) return host.gamePathBuffer;
+    const int written = std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s",
+                                      host.gameDir.c_str(), relative != nullptr ? relative : "");
+    if (written < 0 || size_t(written) >= sizeof host.gamePathBuffer) {
+        ++host.gamePathFailures;
         host.gamePathBuffer[0] = '\0';
-        return host.gamePathBuffer;
     }
-    std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s", host.gameDir.c_str(),
-                  relative);
     return host.gamePathBuffer;
 }

@@ -8,6 +8,7 @@
 #include "backends/sim/sim_audio_sink.h"
 #include "backends/sim/sim_audio_source.h"
 #include "backends/sim/sim_decoder.h"
+#include "backends/sim/sim_fault.h"
 #include "core/stream_api.h"
 
 namespace {
@@ -40,9 +41,14 @@ struct SimMixer {
     std::vector<float> scratch;
 };
 
+// Stream handles are numbers, counted up over the whole run and never handed
+// out twice: a handle kept after its stream was closed then names no stream
+// at all, instead of whichever stream a reused address would give it.
 struct SimSoundLibrary {
-    std::map<std::string, int32_t> catalog;  // by CatalogKey
-    std::map<SimStream*, std::unique_ptr<SimStream>> open;
+    std::map<std::string, int32_t> catalog;                // by CatalogKey
+    std::map<uintptr_t, std::unique_ptr<SimStream>> open;  // by handle number
+    uintptr_t lastHandle = 0;                              // kept by a reset
+    int peakOpen = 0;  // the most streams open at once since the last reset
     SimMixer mixer;
 };
 
@@ -51,9 +57,20 @@ SimSoundLibrary& Library() {
     return library;
 }
 
+uintptr_t HandleNumber(StreamHandle handle) { return reinterpret_cast<uintptr_t>(handle); }
+
+// The open stream a handle names, or none, quietly: for the test's own looks.
+SimStream* Lookup(StreamHandle handle) {
+    auto found = Library().open.find(HandleNumber(handle));
+    return found == Library().open.end() ? nullptr : found->second.get();
+}
+
+// The open stream a library call names. A closed or unknown handle is a fault
+// of the caller, which the real library would not survive.
 SimStream* Find(StreamHandle handle) {
-    auto* stream = reinterpret_cast<SimStream*>(handle);
-    return Library().open.count(stream) ? stream : nullptr;
+    SimStream* stream = Lookup(handle);
+    if (stream == nullptr) SimFault("sound library called with a closed or unknown stream handle");
+    return stream;
 }
 
 bool IsAbsolute(const std::string& path) {
@@ -203,6 +220,7 @@ void SimSoundLibraryReset() {
     SimSoundLibrary& library = Library();
     for (auto& entry : library.open) CloseSource(*entry.second);
     library.open.clear();
+    library.peakOpen = 0;
     library.catalog.clear();
     library.mixer = SimMixer{};
     library.mixer.windowStart = Sim().tickCount;
@@ -238,7 +256,7 @@ const SimDecoder* SimSetDecoder(const SimDecoder* decoder) {
 const SimDecoder* SimActiveDecoder() { return activeDecoder; }
 
 bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedFormat* format) {
-    const SimStream* stream = Find(handle);
+    const SimStream* stream = Lookup(handle);
     if (stream == nullptr || stream->source.read != ReadDecoded) return false;
     if (file != nullptr) *file = static_cast<SimDecoderFile*>(stream->source.state);
     if (format != nullptr) *format = stream->decodedFormat;
@@ -247,8 +265,12 @@ bool SimStreamSource(StreamHandle handle, SimDecoderFile** file, SimDecodedForma
 
 int SimOpenStreamCount() { return int(Library().open.size()); }
 
+int SimPeakOpenStreamCount() { return Library().peakOpen; }
+
+void SimResetPeakOpenStreamCount() { Library().peakOpen = SimOpenStreamCount(); }
+
 int32_t SimStreamVolume(StreamHandle handle) {
-    const SimStream* stream = Find(handle);
+    const SimStream* stream = Lookup(handle);
     return stream ? stream->volume : -1;
 }
 
@@ -265,9 +287,10 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
         return nullptr;
     stream->path = path;
     stream->lastTick = Sim().tickCount;
-    SimStream* handle = stream.get();
-    Library().open.emplace(handle, std::move(stream));
-    return reinterpret_cast<StreamHandle>(handle);
+    const uintptr_t number = ++Library().lastHandle;
+    Library().open.emplace(number, std::move(stream));
+    Library().peakOpen = std::max(Library().peakOpen, SimOpenStreamCount());
+    return reinterpret_cast<StreamHandle>(number);
 }
 
 void JK_STDCALL SimAilCloseStream(StreamHandle handle) {
@@ -275,7 +298,7 @@ void JK_STDCALL SimAilCloseStream(StreamHandle handle) {
     if (stream == nullptr) return;
     Advance(*stream);  // what played up to now was heard
     CloseSource(*stream);
-    Library().open.erase(stream);
+    Library().open.erase(HandleNumber(handle));
 }
 
 void JK_STDCALL SimAilStreamMsPosition(StreamHandle handle, int32_t* totalMs, int32_t* currentMs) {
@@ -290,7 +313,9 @@ void JK_STDCALL SimAilSetStreamMsPosition(StreamHandle handle, int32_t positionM
     SimStream* stream = Find(handle);
     if (stream == nullptr) return;
     Advance(*stream);
-    stream->positionMs = std::clamp(positionMs, 0, stream->source.lengthMs);
+    // A declared length below 0 counts as 0: clamping to a bound below the
+    // lower one would be undefined.
+    stream->positionMs = std::clamp(positionMs, 0, std::max(stream->source.lengthMs, 0));
     stream->done = false;
 }
 

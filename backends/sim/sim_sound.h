@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "backends/sim/sim_decoder.h"
-#include "backends/sim/sim_host.h"
+#include "backends/sim/sim_host_state.h"
 #include "core/calling_convention.h"
 #include "core/host_types.h"
 
@@ -33,6 +33,10 @@ void SimCatalogRemoveStream(const std::string& path);
 
 // Streams open in the library, the host's own included.
 int SimOpenStreamCount();
+// The most streams that were open at once since the library was reset or the
+// peak was reset (to the streams open now).
+int SimPeakOpenStreamCount();
+void SimResetPeakOpenStreamCount();
 // The volume set on an open stream; -1 for an unknown handle.
 int32_t SimStreamVolume(StreamHandle stream);
 

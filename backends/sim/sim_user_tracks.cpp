@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/sim/sim_host.h"
-#include "core/host_addresses.h"
+#include "backends/sim/sim_host_state.h"
 #include "library/track_record.h"
 
 // The plug-in's records take the place of the host's entries.
@@ -67,10 +66,6 @@ void SimHostUserTracksReset() {
     FreeOwnList();
     SimUserTracks() = SimUserTrackPlayer{};
 }
-
-void SimHostStartsGame() { SimCallSite(HostAddress(HostRole::TrackListBuildCall)); }
-
-void SimHostLeavesGame() { SimCallSite(HostAddress(HostRole::TrackListFreeCall)); }
 
 std::vector<std::string> SimHostReadUserTracks(int32_t limit) {
     // The host knows only its own entry layout; it reads the fields it knows

@@ -32,11 +32,6 @@ void SimHostFreeUserTracks();
 // Frees the host's own list and forgets the counts.
 void SimHostUserTracksReset();
 
-// Moments the host chooses: starting a game reaches the list-building call
-// site, leaving it the list-freeing one.
-void SimHostStartsGame();
-void SimHostLeavesGame();
-
 // The host's player reading its list in place: the paths of the entries from
 // the host's list variable along `next`, at most `limit` of them.
 std::vector<std::string> SimHostReadUserTracks(int32_t limit);

@@ -22,15 +22,22 @@ void ToggleList() {
     Player.listMode = !Player.listMode;
     if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = Player.listMode ? 1 : 0;
     if (Player.listMode) {
-        Player.listCursor = HostUserTrackIndex();
+        // On an empty station previous-track leaves the index at -1; the
+        // list has no row -1, so its cursor stays on the first row.
+        Player.listCursor = std::max(HostUserTrackIndex(), 0);
         Player.listFade = 255.0f;
         Player.listFadeStep = 0.0f;
     }
 }
 
 void ChooseListTrack() {
-    if (IsFolderStation(Player.currentStation) && HostUserTrackIndex() != Player.listCursor) {
+    FolderStation* station = CurrentFolderStation();
+    if (station != nullptr && HostUserTrackIndex() != Player.listCursor) {
         HostUserTrackIndex() = Player.listCursor;
+        // The slot keeps the chosen track too, as a track change by key does:
+        // coming back to the station (its digit again, or from another
+        // station) resumes the chosen track, not the one played before it.
+        station->savedTrackIndex = Player.listCursor;
         StopStream();  // the playback service opens the chosen track next
     }
     Player.listFadeStep = -20.0f;  // the display fades the list out and closes it

@@ -11,6 +11,10 @@ void RaiseEvent(const KitEvent& event) {
     for (size_t i = 0; i < count; ++i) event.handlers[i]();
 }
 
-void ClearHandlers(KitEvent& event) {
-    event = KitEvent{};
+void ClearHandlers(KitEvent& event) { event = KitEvent{}; }
+
+bool HasHandler(const KitEvent& event, EventHandler handler) {
+    for (size_t i = 0; i < event.count; ++i)
+        if (event.handlers[i] == handler) return true;
+    return false;
 }

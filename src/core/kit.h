@@ -23,6 +23,8 @@ extern constinit KitEvent GraphicsShutdownEvent;
 // is dropped (the plug-in registers at most two on one event).
 void AddHandler(KitEvent& event, EventHandler handler);
 void RaiseEvent(const KitEvent& event);
+// Whether the handler is in the event's list already.
+bool HasHandler(const KitEvent& event, EventHandler handler);
 void ClearHandlers(KitEvent& event);
 
 // The backend's part of library load, run before anything else of the

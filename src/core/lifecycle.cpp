@@ -1,5 +1,6 @@
 #include "core/lifecycle.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "config/ini_settings.h"
@@ -11,8 +12,10 @@
 #include "core/stream_api.h"
 #include "display/display_driver.h"
 #include "library/station_discovery.h"
+#include "library/track_scan.h"
 #include "playback/host_takeover.h"
 #include "playback/playback_service.h"
+#include "playback/station_selection.h"
 
 Home::Home() {
     AddHandler(GraphicsInitEvent, OnGraphicsInit);
@@ -31,29 +34,41 @@ void StartPlayer() {
     // Every radio station plays as live radio from this moment on.
     const uint32_t now = PlatformTickCount();
     for (int r = 0; r < RadioStationCount; ++r) Player.radioTickStamp[r] = now;
+    // Shuffle draws from the C library's generator. Left unseeded it would
+    // play the same "random" order after every start, so it is seeded here,
+    // once per start-up, from the tick count.
+    std::srand(now);
 
     std::memset(Player.keyLatch, 0, sizeof Player.keyLatch);
+    Player.startedUp = true;
 }
 
-// A second graphics initialisation repeats the whole sequence; the host raises
-// it once per run, so it is not guarded.
+// A second graphics initialisation repeats the whole sequence. What the first
+// one found is given back before the slots are reset, which would otherwise
+// drop the only pointers to it: the stream, every station's name, path and
+// records (the host's list variables with them) and the device texture. The
+// reload handler is added once however often start-up runs.
 void OnGraphicsInit() {
+    if (Player.startedUp) {
+        StopStream();
+        ReleaseFolderStations();
+        ReleaseDeviceTexture();
+    }
     ResetStations();
     LoadDeviceTexture();
     StartPlayer();
-    if (Settings.RELOAD_CONFIG_KEY != 0) AddHandler(FrameProcessEvent, ReloadCheck);
+    if (Settings.RELOAD_CONFIG_KEY != 0 && !HasHandler(FrameProcessEvent, ReloadCheck))
+        AddHandler(FrameProcessEvent, ReloadCheck);
 }
 
 void OnFrameProcess() {
-    ServicePlayback();
+    if (Player.startedUp) ServicePlayback();
 }
 
 void OnFrameDraw() {
-    DrawDisplay();
+    if (Player.startedUp) DrawDisplay();
 }
 
 // Only the texture is given back: the host patches stay and an open stream is
 // left to the host's sound library.
-void OnGraphicsShutdown() {
-    ReleaseDeviceTexture();
-}
+void OnGraphicsShutdown() { ReleaseDeviceTexture(); }

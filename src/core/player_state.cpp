@@ -2,17 +2,11 @@
 
 #include "core/radio_tables.h"
 
-int32_t RadioOffIndex() {
-    return Player.folderCount + RadioStationCount;
-}
+int32_t RadioOffIndex() { return Player.folderCount + RadioStationCount; }
 
-bool IsRadioOff() {
-    return Player.currentStation == RadioOffIndex();
-}
+bool IsRadioOff() { return Player.currentStation == RadioOffIndex(); }
 
-bool IsFolderStation(int32_t index) {
-    return index >= 0 && index < Player.folderCount;
-}
+bool IsFolderStation(int32_t index) { return index >= 0 && index < Player.folderCount; }
 
 bool IsRadioStation(int32_t index) {
     return index >= Player.folderCount && index < Player.folderCount + RadioStationCount;

@@ -64,6 +64,10 @@ struct PlayerState {
     int32_t listCursor = 0;
     float listFade = 0.0f;
     float listFadeStep = 0.0f;
+    // Set once the start-up sequence has run. Frames the host raises before
+    // that find an empty station table, in which station 0 would pass for a
+    // radio station and silence the host's music; they do nothing instead.
+    bool startedUp = false;
 };
 
 extern constinit PlayerState Player;

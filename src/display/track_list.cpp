@@ -28,6 +28,10 @@ void FollowCursor() {
     } else if (Player.listCursor - Player.listTop >= WindowRows) {
         Player.listTop = Player.listCursor - (WindowRows - 1);
     }
+    // A window starting above the first track would show the first track
+    // twice (TrackAt gives it for every index below 1), and the window is
+    // never reset, so it would stay misplaced on every later station.
+    if (Player.listTop < 0) Player.listTop = 0;
 }
 
 void DrawRow(float x, float rowHeight, const char* text, RGBA textColour) {

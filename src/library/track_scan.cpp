@@ -63,9 +63,9 @@ void ScanStation(int32_t index) {
     if (station.path == nullptr) return;
 
     // A scan of a station that already has a list replaces the list, so the
-    // station never holds a file twice.
+    // station never holds a file twice. Whether its saved track still applies
+    // is the rebuild's decision.
     ReleaseTrackList(station);
-    station.savedTrackIndex = 0;
 
     // Without a way to open and close streams no file can be tested, and an
     // untested file is not listed; the station stays empty.
@@ -103,6 +103,11 @@ NameList ListFilesWithExtension(const char* folder, const char* extension) {
 }
 
 void ReleaseFolderStations() {
+    // The host's list variables name records freed below; the host walks its
+    // list through them at any later moment, so they must name nothing.
+    HostUserTrackList() = nullptr;
+    HostUserTrackCount() = 0;
+    HostUserTrackIndex() = 0;
     for (int32_t i = 0; i < Player.folderCount && i < MaxFolderStations; ++i) {
         FolderStation& station = Player.stations[i];
         std::free(station.name);

@@ -12,8 +12,9 @@ void ScanStation(int32_t index);
 // enumeration order. The caller frees the list.
 NameList ListFilesWithExtension(const char* folder, const char* extension);
 
-// Frees every folder station's name, path and records. The host reaches it
-// through its patched list-freeing call.
+// Frees every folder station's name, path and records and leaves the host's
+// list variables empty. The host reaches it through its patched list-freeing
+// call.
 void ReleaseFolderStations();
 
 // Whether `folder`, a separator and `name` fit a record's path, NUL included.

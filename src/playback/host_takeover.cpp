@@ -3,7 +3,6 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
-#include "library/track_list_release.h"
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
 
@@ -18,30 +17,37 @@ void InstallHostPatches() {
 }
 
 void RebuildTrackLists() {
+    // The host may rebuild while one of our stations plays. Its stream goes
+    // first, its position saved as a station change saves it, so the scan
+    // below never opens a second stream beside it; the current folder
+    // station's live track moves from the host's variables into its slot.
+    LeaveStation();
+    if (FolderStation* current = CurrentFolderStation())
+        current->savedTrackIndex = HostUserTrackIndex();
+
     HostUserTrackList() = nullptr;
     HostUserTrackCount() = 0;
     HostUserTrackIndex() = 0;
     for (int32_t i = 0; i < Player.folderCount; ++i) {
         FolderStation& station = Player.stations[i];
-        // The host may rebuild while the lists are filled: the old records go
-        // first, so a station is never listed twice and nothing leaks. Its
-        // saved track and position named old records and start over.
-        ReleaseTrackList(station);
-        station.savedTrackIndex = 0;
-        station.savedPositionMs = 0;
-        // A station the host has released has no folder left to scan.
-        if (station.path == nullptr) continue;
-        ScanStation(i);
+        // A station the host has released has no folder left to scan; its
+        // list is already empty.
+        if (station.path != nullptr) ScanStation(i);
+        // A station keeps its saved track and position while that track is
+        // still in its new list; otherwise it starts over at its first track.
+        if (station.savedTrackIndex < 0 || station.savedTrackIndex >= station.trackCount) {
+            station.savedTrackIndex = 0;
+            station.savedPositionMs = 0;
+        }
     }
-    HostUserTrackList() = Player.stations[0].firstTrack;
-    HostUserTrackCount() = Player.stations[0].trackCount;
 
-    // The host now plays station 0 from its first track. A folder station that
-    // was current follows it there, so the device and the host agree on what
-    // plays and the track sequence counts in the right list.
-    if (CurrentFolderStation() != nullptr) {
-        StopStream();
-        Player.currentStation = 0;
-        Player.listCursor = 0;
-    }
+    // The current station stays current. The host's variables describe its
+    // list as selecting it would (station 0's while no folder station is
+    // current), so the device and the host agree on what plays.
+    FolderStation* current = CurrentFolderStation();
+    const FolderStation& shown = current != nullptr ? *current : Player.stations[0];
+    HostUserTrackList() = shown.firstTrack;
+    HostUserTrackCount() = shown.trackCount;
+    HostUserTrackIndex() = shown.savedTrackIndex;
+    if (current != nullptr) Player.listCursor = current->savedTrackIndex;
 }

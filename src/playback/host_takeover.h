@@ -3,5 +3,6 @@
 // Redirects the host's list building and freeing to the plug-in and makes the
 // host's user-track check answer 1. Made once, never undone.
 void InstallHostPatches();
-// Scans every folder station and publishes station 0's list to the host.
+// Scans every folder station again and publishes the current folder
+// station's list to the host (station 0's while none is current).
 void RebuildTrackLists();

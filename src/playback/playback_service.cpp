@@ -62,7 +62,10 @@ void ServicePlayback() {
     }
     if (Player.stream != nullptr) {
         ServiceOpenStream();
-        return;
+        // A folder track that has just ended closed its stream; the next one
+        // opens in this same frame, as after a key press, so the panel never
+        // spends a frame without a playing track.
+        if (Player.stream != nullptr) return;
     }
     OpenStationStream();
 }

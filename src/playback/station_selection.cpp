@@ -1,5 +1,6 @@
 #include "playback/station_selection.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/host_game.h"
@@ -66,7 +67,9 @@ void SelectStation(int32_t index) {
     HostUserTrackList() = station.firstTrack;
     HostUserTrackCount() = station.trackCount;
     HostUserTrackIndex() = station.savedTrackIndex;
-    Player.listCursor = station.savedTrackIndex;
+    // An empty station may have saved index -1 (previous-track with no
+    // tracks); the list's cursor never goes above its first row.
+    Player.listCursor = std::max(station.savedTrackIndex, 0);
     RestartPanelFade(station);
 }
 

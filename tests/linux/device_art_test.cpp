@@ -131,9 +131,9 @@ protected:
 TEST_F(DeviceArtLayout, EveryDefaultTextLineLandsOnTheScreenOrTheStrip) {
     const int32_t station = AddFolderStation(
         "Night Bells", {{nullptr, "", "Evening Tones"}, {"Lantern", "Bell Choir", nullptr}});
-    const char* radioNames[] = {"Head Radio", "Double Clef FM", "Jah Radio",
-                                "Rise FM",    "Lips 106",       "Game Radio",
-                                "MSX FM",     "Head Radio 2",   "Flashback FM"};
+    const char* radioNames[] = {"Chatterbox", "Rise FM",    "MSX FM",
+                                "Head Radio", "Game Radio", "Double Clef FM",
+                                "Lips 106",   "Jah Radio",  "Flashback FM"};
     // Positions scale with the screen height; the sizes differ in how the
     // font's glyphs round.
     for (const Screen screen : {Screen{640, 480}, Screen{1280, 720}, Screen{1920, 1080}}) {

@@ -90,9 +90,8 @@ TEST_F(PlaybackAudio, ResumedTrackContinuesWhereItWasLeftAtTheVolumeSet) {
     // To the end of the track; the next one is heard from its beginning.
     SimRunFrames(84, 1000);
     ASSERT_TRUE(SimOpenWavSink(Recording("next.wav")));
-    SimRunFrame(900);  // the last 900 ms, then the service moves on
-    SimRunFrame(20);   // opens the next track
-    SimRunFrames(3, 20);
+    SimRunFrame(900);  // the last 900 ms; the service moves on and opens the next track
+    SimRunFrames(4, 20);
     SimCloseWavSink();
 
     Sound next = ReadSound(Recording("next.wav"));
@@ -100,8 +99,7 @@ TEST_F(PlaybackAudio, ResumedTrackContinuesWhereItWasLeftAtTheVolumeSet) {
     ExpectFrames(next, 0, 900 * PerMs, [&](size_t j) {
         return gain * SimCatalogSampleAt(first, int64_t(179100 * PerMs + j));
     });
-    ExpectFrames(next, 900 * PerMs, 20 * PerMs, [](size_t) { return 0.0f; });
-    ExpectFrames(next, 920 * PerMs, 60 * PerMs,
+    ExpectFrames(next, 900 * PerMs, 80 * PerMs,
                  [&](size_t j) { return gain * SimCatalogSampleAt(second, int64_t(j)); });
 }
 

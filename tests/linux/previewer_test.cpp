@@ -199,7 +199,7 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
     EXPECT_EQ(stations[0], json::parse(R"({"index": 0, "kind": "folder", "name": "Dawn Chords",
                                           "trackCount": 3})"));
     EXPECT_EQ(stations[3].at("kind"), "radio");
-    EXPECT_EQ(stations[3].at("name"), "Head Radio");
+    EXPECT_EQ(stations[3].at("name"), "Chatterbox");
     EXPECT_EQ(stations[12].at("kind"), "off");
     EXPECT_EQ(state.at("currentStation"), 0);
     EXPECT_EQ(state.at("host").at("trackListSet"), true);
@@ -229,7 +229,7 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
 
     state = RunUpTo(200, "radio", "--audio-out " + (dir.path() / "out.wav").string());
     EXPECT_EQ(state.at("currentStation"), 3);
-    EXPECT_EQ(state.at("currentStationName"), "Head Radio");
+    EXPECT_EQ(state.at("currentStationName"), "Chatterbox");
     EXPECT_EQ(state.at("stream").at("open"), true);
     EXPECT_TRUE(state.at("currentTrack").is_null());
 
@@ -377,6 +377,51 @@ TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
     // Played from frame 1 to the pause at frame 20 only: about 0.6 s of 2 s.
     EXPECT_GT(StreamPositionMs(text), 400);
     EXPECT_LT(StreamPositionMs(text), 800);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewerTest, AChosenTrackIsResumedWhenItsStationIsSelectedAgain) {
+    const fs::path script = dir.path() / "choose.txt";
+    // Station 1, the list opened, two rows down, chosen; a second later 1 again.
+    std::ofstream(script) << "10 down 1\n11 up 1\n"
+                             "40 down L\n41 up L\n"
+                             "50 down Down\n51 up Down\n60 down Down\n61 up Down\n"
+                             "70 down Enter\n71 up Enter\n"
+                             "100 down 1\n101 up 1\n";
+    const fs::path state = dir.path() / "again.json";
+    ASSERT_EQ(RunSim(environment, "--headless --frames 110 --script " + script.string() +
+                                      " --state-json " + state.string())
+                  .status,
+              0);
+    const std::string text = ReadText(state);
+    const json parsed = json::parse(text);
+    EXPECT_EQ(parsed.at("currentStation"), 0) << text;
+    EXPECT_EQ(parsed.at("host").at("trackIndex"), 2);
+    const std::string path = parsed.at("currentTrack").at("path");
+    EXPECT_NE(path.find("03 Long Road.mp3"), std::string::npos) << path;
+    // Chosen at frame 70, left at 100 and resumed there: 40 frames of play.
+    EXPECT_GT(StreamPositionMs(text), 1200);
+    EXPECT_LT(StreamPositionMs(text), 1500);
+}
+
+TEST_F(PreviewerTest, ARelativeGameFolderPlaysAsAFullOne) {
+    ASSERT_EQ(RunSim(environment, "--headless --frames 1").status, 0);  // builds the demo game
+    const fs::path state = dir.path() / "relative.json";
+    // Run from the test folder, naming the game folder relative to it.
+    const SimRun run = RunSim("cd " + dir.str() + " && " + environment,
+                              "--game-dir cache/jukelo/demo-game --headless --frames 30 "
+                              "--keys 5:2 --state-json " +
+                                  state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string text = ReadText(state);
+    const json parsed = json::parse(text);
+    EXPECT_EQ(parsed.at("folderCount"), 3) << text;
+    EXPECT_EQ(parsed.at("currentStation"), 1);
+    EXPECT_EQ(parsed.at("stream").at("open"), true);
+    EXPECT_GT(StreamPositionMs(text), 500);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(ScanReport, JsonIsStrictAndReadsTheTagsAsAPlayerSeesThem) {
 
     EXPECT_EQ(stations[1].at("name"), "Beta");
     EXPECT_TRUE(stations[1].at("tracks").empty());
-    EXPECT_EQ(stations[2].at("name"), "Head Radio");
+    EXPECT_EQ(stations[2].at("name"), "Chatterbox");
     EXPECT_EQ(stations[2].at("path"), "AUDIO\\CHAT.wav");
     EXPECT_EQ(stations[11].at("name"), "Radio Off");
     EXPECT_TRUE(stations[11].at("path").is_null());
@@ -104,7 +104,7 @@ TEST(ScanReport, TextReportIsUtf8ByTheSameReading) {
              "  track 2: odd.mp3 | \u00ED\u00A0\u20AC \u00C0\u00AF \u00C3\u00A9 \u0081 | - | "
              "Matin\u00E9e | 500 ms\n",
              "  skipped: bad.mp3 (cannot be streamed)\n",
-             "station 2: Head Radio (AUDIO\\CHAT.wav)\n",
+             "station 2: Chatterbox (AUDIO\\CHAT.wav)\n",
              "station 11: Radio Off\n",
          })
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;

@@ -144,13 +144,13 @@ TEST_F(DevicePanel, RadioStationLines) {
     AddFolderStation("One", {{"a", "b", "c"}});
     MakeCurrent(1 + 3);  // F + 3
     DrawDevicePanel();
-    ExpectLines({{"Info unavailable", 155}, {"Connecting...", 170}, {"Rise FM", 185}});
+    ExpectLines({{"Info unavailable", 155}, {"Connecting...", 170}, {"Head Radio", 185}});
     EXPECT_EQ(HelperLine(), "Playing in-game radio stations...");
 
     SimClearDisplayCalls();
     SetStreamPosition(61000, 120000);
     DrawDevicePanel();
-    ExpectLines({{"01:01 / 02:00", 155}, {"Connecting...", 170}, {"Rise FM", 185}});
+    ExpectLines({{"01:01 / 02:00", 155}, {"Connecting...", 170}, {"Head Radio", 185}});
 }
 
 TEST_F(DevicePanel, RadioOffWithTheListOpen) {
@@ -202,11 +202,11 @@ TEST_F(DevicePanel, StationDisplayNames) {
         int32_t index;
         const char* name;
     };
-    const Case cases[] = {{0, "Folder A"},       {1, "Folder B"},      {2, "Head Radio"},
-                          {3, "Double Clef FM"}, {4, "Jah Radio"},     {5, "Rise FM"},
-                          {6, "Lips 106"},       {7, "Game Radio"},    {8, "MSX FM"},
-                          {9, "Head Radio 2"},   {10, "Flashback FM"}, {11, "Radio OFF"},
-                          {12, "Unknown"},       {-1, "Unknown"}};
+    const Case cases[] = {{0, "Folder A"},   {1, "Folder B"},       {2, "Chatterbox"},
+                          {3, "Rise FM"},    {4, "MSX FM"},         {5, "Head Radio"},
+                          {6, "Game Radio"}, {7, "Double Clef FM"}, {8, "Lips 106"},
+                          {9, "Jah Radio"},  {10, "Flashback FM"},  {11, "Radio OFF"},
+                          {12, "Unknown"},   {-1, "Unknown"}};
     for (const Case& c : cases) {
         Player.currentStation = c.index;
         EXPECT_STREQ(StationDisplayName(), c.name) << c.index;

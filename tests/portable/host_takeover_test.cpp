@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "backends/sim/sim_sound.h"
@@ -7,6 +8,7 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "core/plugin_reset.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 #include "playback/host_takeover.h"
@@ -27,12 +29,13 @@ std::vector<uint8_t> CheckBytes() {
     return bytes;
 }
 
-// The host's variables describe station 0's whole list, as the host reads it.
-void ExpectHostListIsStationZero() {
-    const FolderStation& station = Player.stations[0];
+// The host's variables describe the station's whole list at `index`, as the
+// host reads it.
+void ExpectHostListIs(int32_t stationIndex, int32_t index) {
+    const FolderStation& station = Player.stations[stationIndex];
     EXPECT_EQ(HostUserTrackList(), station.firstTrack);
     EXPECT_EQ(HostUserTrackCount(), station.trackCount);
-    EXPECT_EQ(HostUserTrackIndex(), 0);
+    EXPECT_EQ(HostUserTrackIndex(), index);
     const std::vector<std::string> paths = SimHostReadUserTracks(100);
     ASSERT_EQ(int32_t(paths.size()), station.trackCount);
     const TrackRecord* record = station.firstTrack;
@@ -41,6 +44,8 @@ void ExpectHostListIsStationZero() {
         record = record->next;
     }
 }
+
+void ExpectHostListIsStationZero() { ExpectHostListIs(0, 0); }
 
 TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero) {
     MakeStationFolders(game, {{"A", {1000, 1000, 1000, 1000, 1000}},
@@ -97,16 +102,14 @@ TEST_F(HostTakeover, HostRebuildWhileTheListsAreFilledReplacesThem) {
     SimHostStartsGame();
     EXPECT_EQ(Player.stations[0].trackCount, 3);
     EXPECT_EQ(Player.stations[1].trackCount, 2);
-    ExpectHostListIsStationZero();
+    ExpectHostListIs(1, 0);
     for (const FolderStation& station : {Player.stations[0], Player.stations[1]}) {
         int32_t walked = 0;
         for (const TrackRecord* r = station.firstTrack; r != nullptr; r = r->next) ++walked;
         EXPECT_EQ(walked, station.trackCount);
     }
-    // The player follows the host to station 0 and plays on from the new
-    // records, wrapping at the right count.
-    EXPECT_EQ(Player.currentStation, 0);
-    EXPECT_EQ(Player.stream, nullptr);
+    // The player plays on from the new records, wrapping at the right count.
+    EXPECT_EQ(Player.currentStation, 1);
     for (int i = 0; i < 40; ++i) {
         SimRunFrame(500);
         ASSERT_NE(TrackAt(HostUserTrackIndex()), nullptr);
@@ -115,22 +118,112 @@ TEST_F(HostTakeover, HostRebuildWhileTheListsAreFilledReplacesThem) {
     EXPECT_NE(Player.stream, nullptr);
 }
 
-TEST_F(HostTakeover, HostRebuildOnARadioStationLeavesThePlayerThere) {
-    MakeStationFolders(game, {{"A", {4000}}, {"B", {4000, 4000}}});
-    SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
-    SimStartGraphics();
-    SelectStation(1);
-    HostUserTrackIndex() = 1;
-    StepStation(+1);  // radio station 0
-    SimRunFrame(500);
-    const StreamHandle radio = Player.stream;
-    ASSERT_NE(radio, nullptr);
+TEST_F(HostTakeover, HostRebuildKeepsThePlayerWhereItWas) {
+    // Station B plays its third track when the host rebuilds, or played it
+    // before a radio station became current; the track may have been removed
+    // from the folder in the meantime.
+    const struct {
+        const char* what;
+        bool onRadio;
+        bool trackRemoved;
+    } cases[] = {
+        {"B current", false, false},
+        {"B current, its track removed", false, true},
+        {"radio current", true, false},
+        {"radio current, B's track removed", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", {8000, 8100, 8200}}});
+        SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+        SimStartGraphics();
+        SelectStation(1);
+        Player.trackStep = 1;
+        AdvanceTrack();
+        AdvanceTrack();
+        SimRunFrames(4, 500);
+        ASSERT_EQ(StreamLengthMs(), 8200);
+        const int32_t leftAt = StreamPositionMs();
+        if (c.onRadio) {
+            StepTo(2);
+            SimRunFrame(500);
+            ASSERT_NE(Player.stream, nullptr);
+        }
+        if (c.trackRemoved) std::filesystem::remove(game.path() / "mp3_stations/B/t02.mp3");
+        const int32_t current = Player.currentStation;
+        SimResetPeakOpenStreamCount();
 
-    SimHostStartsGame();
-    EXPECT_EQ(Player.currentStation, 2);
-    EXPECT_EQ(Player.stream, radio);
-    ExpectHostListIsStationZero();
-    EXPECT_EQ(Player.stations[1].savedTrackIndex, 0);
+        SimHostStartsGame();
+        EXPECT_LE(SimPeakOpenStreamCount(), 1);  // the old stream was stopped before the scan
+        EXPECT_EQ(Player.stream, nullptr);
+        EXPECT_EQ(Player.currentStation, current);
+        EXPECT_EQ(Player.stations[1].trackCount, c.trackRemoved ? 2 : 3);
+        EXPECT_EQ(Player.stations[1].savedTrackIndex, c.trackRemoved ? 0 : 2);
+        if (c.trackRemoved) {
+            EXPECT_EQ(Player.stations[1].savedPositionMs, 0);
+        } else {
+            EXPECT_GE(Player.stations[1].savedPositionMs, leftAt);
+            EXPECT_LE(Player.stations[1].savedPositionMs, leftAt + 600);
+        }
+        // The host sees the current folder station's list, station 0's on radio.
+        if (c.onRadio)
+            ExpectHostListIs(0, 0);
+        else
+            ExpectHostListIs(1, Player.stations[1].savedTrackIndex);
+
+        // The station plays on where it was: the radio at once, B when chosen.
+        SimRunFrame(10);
+        EXPECT_NE(Player.stream, nullptr);
+        if (c.onRadio) SelectStation(1);
+        SimRunFrame(10);
+        EXPECT_EQ(SimOpenStreamCount(), 1);
+        EXPECT_EQ(StreamLengthMs(), c.trackRemoved ? 8000 : 8200);
+        if (c.trackRemoved) {
+            EXPECT_LT(StreamPositionMs(), 100);
+        } else {
+            EXPECT_GE(StreamPositionMs(), leftAt);
+            EXPECT_LE(StreamPositionMs(), leftAt + 700);
+        }
+    }
+}
+
+TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
+    // What is current when the host frees: which list its variables describe
+    // differs (the current station's, the last selected one's, station 0's).
+    const struct {
+        const char* current;
+        void (*choose)();
+    } cases[] = {
+        {"folder station", [] { SelectStation(1); }},
+        {"radio station",
+         [] {
+             SelectStation(1);
+             StepTo(2);
+         }},
+        {"Radio Off", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+        SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+        SimStartGraphics();
+        c.choose();
+        SimRunFrames(3, 500);
+        ASSERT_NE(HostUserTrackList(), nullptr);
+
+        SimHostLeavesGame();
+        EXPECT_EQ(HostUserTrackList(), nullptr);
+        EXPECT_EQ(HostUserTrackCount(), 0);
+        EXPECT_EQ(HostUserTrackIndex(), 0);
+        EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+        // The player goes on without the freed lists.
+        SimRunFrames(5, 500);
+        EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+    }
 }
 
 TEST_F(HostTakeover, HostFreeThenRebuildUsesNoReleasedBlock) {

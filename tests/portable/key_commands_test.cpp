@@ -11,6 +11,8 @@
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "core/plugin_reset.h"
+#include "tests/support/display_fixture.h"
 #include "tests/support/folder_stations.h"
 
 namespace {
@@ -134,6 +136,63 @@ TEST_F(KeyCommands, ChoosingAnotherTrackRestartsPlaybackThere) {
     EXPECT_EQ(HostUserTrackIndex(), 2);
     EXPECT_EQ(StreamLengthMs(), 62000);
     EXPECT_EQ(SimOpenStreamCount(), 1);
+}
+
+TEST_F(KeyCommands, AChosenTrackIsWhatItsStationResumes) {
+    const struct {
+        const char* way;
+        std::vector<int32_t> keys;
+    } ways[] = {
+        {"its digit again", {Digit1}},
+        {"to the last radio station and back", {Settings.BROWSE_LIST, Left, Left, Right, Right}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        FreeFolderStations();
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        ThreeStations();
+        Tap(Digit1);
+        SimRunFrames(30, 33);
+        Tap(Settings.BROWSE_LIST);
+        Tap(Down);
+        Tap(Down);
+        Tap(Enter);
+        SimRunFrames(30, 33);  // the list fades out; the chosen track plays on
+        ASSERT_FALSE(Player.listMode);
+        ASSERT_EQ(StreamLengthMs(), 62000);
+        const int32_t reached = StreamPositionMs();
+        ASSERT_GT(reached, 900);
+
+        for (int32_t key : way.keys) Tap(key);
+        EXPECT_EQ(Player.currentStation, 0);
+        EXPECT_EQ(HostUserTrackIndex(), 2);
+        EXPECT_EQ(StreamLengthMs(), 62000);
+        EXPECT_GE(StreamPositionMs(), reached);
+        EXPECT_LT(StreamPositionMs(), reached + 300);
+    }
+}
+
+TEST_F(KeyCommands, AnEmptyStationLeavesTheListAtItsFirstRow) {
+    StartWithFolderStations({{}, std::vector<int32_t>(7, 60000)});
+    // Previous-track on the empty station leaves its track index at -1; the
+    // list opened there, then on the next station with the cursor moved.
+    for (int32_t key : {Digit1, Settings.PREVIOUS_TRACK, Settings.BROWSE_LIST, Right, Down}) {
+        SCOPED_TRACE(key);
+        Tap(key);
+        SimRunFrames(30, 33);  // the device is in place and the list drawn
+        EXPECT_GE(Player.listCursor, 0);
+        EXPECT_GE(Player.listTop, 0);
+    }
+    ASSERT_EQ(Player.currentStation, 1);
+    EXPECT_EQ(Player.listCursor, 1);
+    SimClearDisplayCalls();
+    SimRunFrame(33);
+    EXPECT_EQ(Player.listTop, 0);
+    // Five different rows: the fifth track is the window's last.
+    int lastRows = 0;
+    for (const DrawnLine& line : DrawnLines()) lastRows += line.text == "track04.mp3";
+    EXPECT_EQ(lastRows, 1);
 }
 
 }  // namespace

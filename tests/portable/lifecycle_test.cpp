@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include "backends/sim/sim_display.h"
+#include "backends/sim/sim_sound.h"
+#include "backends/sim/sim_user_tracks.h"
 #include "config/settings.h"
+#include "core/host_addresses.h"
+#include "core/host_game.h"
 #include "core/kit.h"
 #include "core/lifecycle.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
+#include "playback/station_selection.h"
+#include "tests/support/folder_stations.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
@@ -68,6 +79,58 @@ TEST_F(Lifecycle, ResetReturnsEveryFieldToItsLoadValue) {
     EXPECT_EQ(FrameProcessEvent.count, 1u);
     EXPECT_EQ(FrameDrawEvent.count, 1u);
     EXPECT_EQ(GraphicsShutdownEvent.count, 1u);
+}
+
+TEST_F(Lifecycle, FramesBeforeStartUpLeaveTheHostAlone) {
+    // A host that processes and draws frames before graphics initialisation:
+    // its music routine keeps working and nothing is drawn.
+    const uint32_t music = HostAddress(HostRole::MusicService);
+    SimRunFrames(5, 33);
+    EXPECT_EQ(ReadCodeByte(music), SimMusicServiceFirstByte);
+    EXPECT_EQ(Sim().musicServiceCalls, 5);
+    EXPECT_EQ(Sim().patchWrites, 0);
+    EXPECT_EQ(Player.savedServiceByte, 0);
+    EXPECT_EQ(Player.drawFrameCount, 0u);
+    EXPECT_TRUE(SimDisplayCalls().empty());
+
+    // From start-up on, both handlers work.
+    SimStartGraphics();
+    SimRunFrames(2, 33);
+    EXPECT_EQ(Player.savedServiceByte, SimMusicServiceFirstByte);
+    EXPECT_EQ(Player.drawFrameCount, 2u);
+}
+
+// Bytes the C library's heap holds for the program; 0 where it cannot tell
+// (under the address sanitizer its leak check at exit takes over).
+size_t HeapInUse() {
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+TEST_F(Lifecycle, SecondStartUpReleasesTheFirstAndRegistersNothingTwice) {
+    const std::vector<int32_t> tenTracks(10, 4000);
+    MakeStationFolders(game, {{"A", tenTracks}, {"B", tenTracks}});
+    SimSetDisplayRecording(false);
+    size_t inUse[5] = {};
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        SimStartGraphics();
+        EXPECT_EQ(FrameProcessEvent.count, 2u);  // the reload handler once
+        EXPECT_EQ(Player.folderCount, 2);
+        EXPECT_TRUE(IsRadioOff());
+        EXPECT_EQ(SimOpenStreamCount(), 0);  // the stream of the run before is closed
+        EXPECT_EQ(SimHostReadUserTracks(100).size(), 10u);
+        SelectStation(1);
+        SimRunFrames(3, 100);
+        ASSERT_NE(Player.stream, nullptr);
+        inUse[run] = HeapInUse();
+    }
+    // Names, paths and twenty records each run: a leak shows as kilobytes a
+    // run once the simulated host's own containers have grown to size.
+    EXPECT_LT(inUse[4], inUse[3] + 2048);
 }
 
 }  // namespace

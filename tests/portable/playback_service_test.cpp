@@ -110,14 +110,27 @@ TEST_F(PlaybackService, FolderStationResumesItsTrackAndTheNextStartsAtZero) {
 
     SimRunFrames(84, 1000);
     EXPECT_EQ(StreamPositionMs(), 179000);
-    SimRunFrame(1000);  // the track ends: the service advances
-    EXPECT_EQ(Player.stream, nullptr);
+    SimRunFrame(1000);  // the track ends: the service advances and opens the next
     EXPECT_EQ(HostUserTrackIndex(), 1);
     EXPECT_EQ(Player.stations[0].savedTrackIndex, 1);
-    SimRunFrame(0);
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
     EXPECT_EQ(StreamPositionMs(), 0);
     EXPECT_EQ(StreamLengthMs(), 120000);
+}
+
+TEST_F(PlaybackService, ATrackThatEndsOpensTheNextInTheSameFrame) {
+    StartWithFolderStations({{1000, 1000, 1000}});
+    SelectStation(0);
+    SimRunFrame(0);
+    // Three tracks of ten frames each, then the first again: the frame that
+    // notices an end already plays the next track, so no frame is silent.
+    for (int frame = 1; frame <= 35; ++frame) {
+        SCOPED_TRACE(frame);
+        SimRunFrame(100);
+        ASSERT_NE(Player.stream, nullptr);
+        EXPECT_EQ(HostUserTrackIndex(), (frame / 10) % 3);
+        EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, (frame / 10) % 3));
+    }
 }
 
 TEST_F(PlaybackService, NextTrackOnAResumedStationStartsAtZero) {

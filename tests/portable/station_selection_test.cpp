@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/sim/sim_sound.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "core/plugin_reset.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
 #include "tests/support/folder_stations.h"
@@ -254,6 +257,30 @@ TEST_F(StationSelection, WithoutTheSoundLibraryPositionsReadZero) {
     EXPECT_EQ(StreamLengthMs(), 0);
     StepStation(+1);
     EXPECT_EQ(Player.stations[0].savedPositionMs, 0);
+}
+
+TEST_F(StationSelection, ShuffleOrderFollowsTheStartUpTickCount) {
+    // Eight shuffled tracks of fifty after start-ups at these tick counts.
+    const uint32_t startTicks[] = {5000, 5000, 777000};
+    std::vector<std::vector<int32_t>> orders;
+    for (uint32_t tick : startTicks) {
+        FreeFolderStations();
+        ResetPluginToLoaded();
+        SimConfig config;
+        config.startTick = tick;
+        StartHost(config);
+        StartWithFolderStations({std::vector<int32_t>(50, 60000)});
+        SelectStation(0);
+        Player.stations[0].shuffle = true;
+        std::vector<int32_t> order;
+        for (int i = 0; i < 8; ++i) {
+            AdvanceTrack();
+            order.push_back(HostUserTrackIndex());
+        }
+        orders.push_back(order);
+    }
+    EXPECT_EQ(orders[0], orders[1]);  // seeded from the tick count alone
+    EXPECT_NE(orders[0], orders[2]);  // another start, another order
 }
 
 }  // namespace

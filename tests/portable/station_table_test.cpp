@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include "backends/sim/sim_sound.h"
 #include "core/lifecycle.h"
 #include "core/player_state.h"
 #include "core/radio_tables.h"
+#include "display/device_panel.h"
+#include "playback/station_selection.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
@@ -41,14 +45,27 @@ TEST_F(StationTable, IndexSchemeForZeroAndTenFolderStations) {
     }
 }
 
-TEST(RadioTables, PairedByPositionAsTheHostStoresThem) {
-    EXPECT_STREQ(RadioDisplayNames[0], "Head Radio");
-    EXPECT_STREQ(RadioWavFiles[0], "CHAT.wav");
-    EXPECT_STREQ(RadioDisplayNames[3], "Rise FM");
-    EXPECT_STREQ(RadioWavFiles[3], "HEAD.wav");
-    EXPECT_STREQ(RadioDisplayNames[8], "Flashback FM");
-    EXPECT_STREQ(RadioWavFiles[8], "FLASH.wav");
-    EXPECT_STREQ(RadioDisplayNames[11], "Radio Off");
+TEST_F(StationTable, RadioStationsShowTheNameOfTheStationWhoseFilePlays) {
+    // In slot order: the file each radio slot plays and the station it is.
+    const struct {
+        const char* file;
+        const char* name;
+    } slots[] = {
+        {"CHAT.wav", "Chatterbox"}, {"RISE.wav", "Rise FM"},    {"MSX.wav", "MSX FM"},
+        {"HEAD.wav", "Head Radio"}, {"GAME.wav", "Game Radio"}, {"CLASS.wav", "Double Clef FM"},
+        {"LIPS.wav", "Lips 106"},   {"KJAH.wav", "Jah Radio"},  {"FLASH.wav", "Flashback FM"},
+    };
+    for (const auto& slot : slots) SimCatalogAddStream(std::string("AUDIO\\") + slot.file, 60000);
+    SimStartGraphics();
+    for (int32_t r = 0; r < 9; ++r) {
+        SCOPED_TRACE(r);
+        StepStation(+1);  // from Radio Off on to radio station 0, then on
+        ASSERT_EQ(Player.currentStation, r);
+        SimRunFrame(33);
+        ASSERT_NE(Player.stream, nullptr);
+        EXPECT_EQ(std::string(Player.radioPath), std::string("AUDIO\\") + slots[r].file);
+        EXPECT_STREQ(StationDisplayName(), slots[r].name);
+    }
 }
 
 TEST_F(StationTable, ResetStationsPutsEverySlotIntoItsResetState) {

@@ -79,6 +79,11 @@ float HeightOfScreenY(float y) {
     return (height - y) * 448.0f / height;
 }
 
+void DisplayTest::SetUp() {
+    PluginTest::SetUp();
+    Player.startedUp = true;
+}
+
 void DisplayTest::TearDown() {
     for (FolderStation& station : Player.stations) FreeStation(station);
     HostUserTrackList() = nullptr;

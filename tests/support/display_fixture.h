@@ -38,6 +38,9 @@ float HeightOfScreenY(float y);
 
 class DisplayTest : public PluginTest {
 protected:
+    // The plug-in counts as started, so that the frames the tests raise reach
+    // the display; what start-up would set up, each test sets by hand.
+    void SetUp() override;
     void TearDown() override;
 
     // Fills the next folder-station slot (malloc'd records, strdup'd texts,

@@ -1,0 +1,63 @@
+#pragma once
+
+// The simulated host's state: its variables, code image, game folder, clock,
+// modules and keys. The host's process code (sim_host.h) and the parts that
+// only read or keep this state (the sound library, the user-track player)
+// include this header alone, so none of them depends on another in a circle.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/host_game.h"
+#include "core/platform.h"
+
+struct SimExport {
+    std::string name;
+    ProcAddress address;
+};
+
+struct SimModule {
+    std::string name;
+    std::vector<SimExport> exports;
+    bool loaded;  // already mapped into the process (GetModuleHandle finds it)
+};
+
+struct SimHost {
+    // Host variables.
+    int32_t screenWidth = 640;
+    int32_t screenHeight = 480;
+    DriverHandle digitalDriver = nullptr;
+    uint8_t paused = 0;
+    uint8_t controlsDisabled = 0;
+    TrackRecord* userTrackList = nullptr;
+    int32_t userTrackCount = 0;
+    int32_t userTrackIndex = 0;
+    StreamHandle musicStream = nullptr;
+
+    // The host's code where the plug-in reads or writes it, by host address.
+    std::map<uint32_t, uint8_t> code;
+    // What each call site in the code image reaches when the host gets there.
+    std::map<uint32_t, HostCallTarget> callTargets;
+    int patchWrites = 0;
+
+    std::string gameDir;  // ends in a separator; empty = unknown
+    char gamePathBuffer[261] = {};
+    int gamePathFailures = 0;  // the kit's "Failed to retrieve game dir path" messages
+
+    // The host's music routine: how often it did its work, and its stream.
+    int musicServiceCalls = 0;
+    bool musicStreamStarted = false;
+    int musicStreamEnds = 0;
+
+    uint32_t tickCount = 0;  // the virtual clock
+    std::vector<SimModule> modules;
+    bool keyDown[256] = {};
+    // Per key: whether the plug-in has yet to see its state, and how many
+    // changes wait their turn, one per processed frame (sim_keyboard.h).
+    bool keyStateUnseen[256] = {};
+    uint8_t keyChangesDue[256] = {};
+};
+
+SimHost& Sim();
