@@ -17,6 +17,9 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_paths.cpp
   backends/posix/posix_text.cpp)
 
+# The PE image reader of the check command.
+jk_add_fuzz_target(pe_fuzz backends/sim/pe_image.cpp)
+
 # The list tools/fuzz.sh reads.
 get_property(jk_fuzz_targets GLOBAL PROPERTY JK_FUZZ_TARGETS)
 string(REPLACE ";" "\n" jk_fuzz_lines "${jk_fuzz_targets}")
