@@ -91,13 +91,21 @@ void HookCallSite(size_t index) {
 
 }  // namespace
 
-uintptr_t HostLoadDelta() { return loadDelta; }
+uintptr_t HostLoadDelta() {
+    return loadDelta;
+}
 
-bool HostReleaseSupported() { return hostRelease == SupportedHostRelease; }
+bool HostReleaseSupported() {
+    return hostRelease == SupportedHostRelease;
+}
 
-uint32_t HostDrawSpriteAddress() { return drawSpriteAddress; }
+uint32_t HostDrawSpriteAddress() {
+    return drawSpriteAddress;
+}
 
-uint32_t HostDrawRectAddress() { return drawRectAddress; }
+uint32_t HostDrawRectAddress() {
+    return drawRectAddress;
+}
 
 void KitLoad() {
     loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
