@@ -1,12 +1,14 @@
 // jukelo-sim: the simulated host as a program. It shows the plug-in in a
 // window with sound and keyboard, or runs it headless on a virtual clock for
 // scripts and screenshots, on a game folder or on its built-in demo game;
-// "jukelo-sim scan" lists the stations and tracks the plug-in found.
+// "jukelo-sim scan" lists the stations and tracks the plug-in found;
+// "jukelo-sim check" says whether an installation will work and what to fix.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "apps/jukelo-sim/check_report.h"
 #include "apps/jukelo-sim/demo_game.h"
 #include "apps/jukelo-sim/headless_run.h"
 #include "apps/jukelo-sim/scan_report.h"
@@ -16,6 +18,7 @@
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc - 1, argv + 1);
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

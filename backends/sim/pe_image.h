@@ -31,7 +31,8 @@ struct PeImage {
 };
 
 // Reads the headers and the section table. False with `why` in plain words
-// when the file is not a PE image or is cut short inside its headers.
+// when the file is not a PE image, or is cut short inside its headers or
+// before the end of a section.
 bool ReadPeImage(std::span<const uint8_t> file, PeImage& image, std::string& why);
 
 // The file offset of the `size` bytes the loader places at `rva` (an address
