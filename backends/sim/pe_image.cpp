@@ -113,13 +113,15 @@ bool ReadPeImage(std::span<const uint8_t> file, PeImage& image, std::string& why
             image.sections.clear();
             return false;
         }
-        // The loader refuses an image whose sections end past the file.
+        image.sections.push_back(std::move(section));
+    }
+    // The loader refuses an image whose sections end past the file.
+    for (const PeSection& section : image.sections) {
         if (uint64_t(section.rawOffset) + section.rawSize > file.size()) {
             why = "cut short inside its sections";
             image.sections.clear();
             return false;
         }
-        image.sections.push_back(std::move(section));
     }
     return true;
 }
