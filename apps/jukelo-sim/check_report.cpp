@@ -57,7 +57,7 @@ Verdict Judge(const std::vector<CheckSection>& sections) {
 
 // Texts from the game folder are bytes: names on this disk are UTF-8, tag
 // texts the ANSI code page. A text that is not valid UTF-8 is read as
-// Windows-1252 for the JSON report, which must be UTF-8.
+// Windows-1252, so that both reports come out in UTF-8.
 bool IsUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -107,13 +107,13 @@ void MakeUtf8(nlohmann::ordered_json& value) {
 
 void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    std::printf("jukelo-sim check %s\n", gameDir.c_str());
+    std::printf("jukelo-sim check %s\n", AsUtf8(gameDir).c_str());
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
-            std::printf("  %-8s %s\n", MarkWord(line.mark), line.text.c_str());
+            std::printf("  %-8s %s\n", MarkWord(line.mark), AsUtf8(line.text).c_str());
             for (const std::string& detail : line.details)
-                std::printf("           %s\n", detail.c_str());
+                std::printf("           %s\n", AsUtf8(detail).c_str());
         }
     }
     std::printf("\n%-10s %s\n", (std::string(MarkWord(verdict.mark)) + ":").c_str(),
