@@ -13,6 +13,7 @@
 #include "core/radio_tables.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
+#include "tests/support/id3_builder.h"
 #include "tests/support/pe_builder.h"
 #include "tests/support/plugin_fixture.h"
 
@@ -137,6 +138,13 @@ std::vector<CheckCase> Cases() {
          {{"ok", "game.EXE: release 100, supported"}},
          {},
          "--exe {dir}/elsewhere/game.EXE"},
+        {"--exe naming a missing file",
+         [](const TempDir&) {},
+         1,
+         "problem",
+         {{"problem", "gone.exe cannot be read: its release cannot be read"}},
+         {},
+         "--exe {dir}/gone.exe"},
         {"host beside other programs",
          [](const TempDir& g) {
              g.WriteFile("setup.exe", pe::HostExe(0));
@@ -227,6 +235,17 @@ std::vector<CheckCase> Cases() {
           {"warning", "station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)"},
           {"warning", "station 2, \"Beta\": no playable track"},
           {"warning", "loose.mp3 lies directly in mp3_stations"}}},
+        {"names and tags in the ANSI code page",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Caf\xE9/x.mp3", Mp3File("", id3::V1("Cr\xE8"
+                                                                           "me",
+                                                                           "Z\xF6"
+                                                                           "e",
+                                                                           "", '\0')));
+         },
+         0,
+         "ok",
+         {{"ok", "station 2, \"Caf\xC3\xA9\": 1 track"}}},
         {"more than ten station folders",
          [](const TempDir& g) {
              for (int i = 1; i <= 12; ++i)
@@ -454,6 +473,11 @@ TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
     TempDir game;
     CompleteGame(game);
     game.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
+    game.WriteFile("mp3_stations/Alpha/b.mp3", Mp3File("", id3::V1("Cr\xE8"
+                                                                   "me",
+                                                                   "Z\xF6"
+                                                                   "e",
+                                                                   "", '\0')));
     const SimRun run = RunSim("", "check " + game.str());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\nHost executable\n  ok       host.exe: release 100, supported\n"),
@@ -462,6 +486,13 @@ TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
     EXPECT_NE(
         run.output.find("  warning  station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)\n"),
         std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  ok       station 1, \"Alpha\": 2 tracks\n"
+                              "           a.mp3: a.mp3, 0:00\n"
+                              "           b.mp3: Cr\xC3\xA8"
+                              "me / Z\xC3\xB6"
+                              "e, 0:00\n"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("           NEXT_TRACK             34"), std::string::npos);
     EXPECT_TRUE(run.output.ends_with("\nwarning:   the plug-in will run; 1 warning above\n"))
