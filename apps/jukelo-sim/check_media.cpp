@@ -4,6 +4,7 @@
 // resolves them.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -36,18 +37,17 @@ std::string Fixed2(float value) {
 
 // A field's value as the plug-in writes it into the file.
 std::string ValueText(const SettingsRecord& record, const SettingKey& key) {
-    auto& fields = const_cast<SettingsRecord&>(record);
     switch (key.type) {
         case SettingType::Int:
-            return std::to_string(SettingField<int32_t>(fields, key));
+            return std::to_string(SettingField<int32_t>(record, key));
         case SettingType::Float:
-            return Fixed2(SettingField<float>(fields, key));
+            return Fixed2(SettingField<float>(record, key));
         case SettingType::Vec2: {
-            const Vec2 v = SettingField<Vec2>(fields, key);
+            const Vec2 v = SettingField<Vec2>(record, key);
             return Fixed2(v.x) + " " + Fixed2(v.y);
         }
         case SettingType::Rect: {
-            const Rect r = SettingField<Rect>(fields, key);
+            const Rect r = SettingField<Rect>(record, key);
             return Fixed2(r.left) + " " + Fixed2(r.top) + " " + Fixed2(r.right) + " " +
                    Fixed2(r.bottom);
         }
@@ -297,13 +297,12 @@ constexpr const char* KeyCodeSettings[] = {
 void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
     auto warn = [&](const std::string& text) { lines.push_back({CheckMark::Warning, text}); };
     for (const char* name : KeyCodeSettings) {
-        const int32_t code =
-            SettingField<int32_t>(const_cast<SettingsRecord&>(s), *FindKey("KEYBINDS", name));
+        const int32_t code = SettingField<int32_t>(s, *FindKey("KEYBINDS", name));
         if (code == 0)
             warn(std::string(name) + " is 0: the command has no key");
-        else if (code < 1 || code > 254)
+        else if (code < 1 || code > 254)  // 255 is reserved: no key sends it
             warn(std::string(name) + " is " + std::to_string(code) +
-                 ", outside the key codes 1 to 254: the command never fires");
+                 ", outside the key codes 1 to 254: no key gives it, the command never fires");
     }
     const int32_t reload = s.RELOAD_CONFIG_KEY;
     if (reload == -1)
