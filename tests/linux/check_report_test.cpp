@@ -341,7 +341,9 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "NEXT_TRACK is 300, outside the key codes 1 to 254: no key gives it, the command never fires"},
+         {{"warning",
+           "NEXT_TRACK is 300, outside the key codes 1 to 254: no key gives it, the command never "
+           "fires"},
           {"warning", "VOLUME_DOWN is -5, outside the key codes 1 to 254"},
           {"warning", "RELOAD_CONFIG_KEY is 255, outside the key codes 1 to 254"}}},
         {"reload on every frame",
