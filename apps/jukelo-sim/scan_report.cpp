@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@
 #include "backends/sim/sim_host.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
-#include "core/radio_tables.h"
-#include "library/track_record.h"
 #include "library/track_scan.h"
 
 namespace {
