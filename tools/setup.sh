@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
+  libtag1-dev  # the tag benchmark's comparison only; nothing else links it
 )
 win_packages=(wine wine32:i386)
 
