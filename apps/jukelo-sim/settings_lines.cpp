@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +63,12 @@ bool IsKnownSection(std::string_view name) {
 struct NumberRead {
     int numbers = 0;
     bool trailing = false;
+    bool outOfRange = false;  // a number the reader takes as 0 (see ScanFloat)
 };
+
+// The plug-in's reader takes a layout number beyond this, or one that is not
+// finite, as 0.
+constexpr double LayoutLimit = 1e6;
 
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text)) ++text;
@@ -90,6 +97,8 @@ NumberRead ReadFloatTexts(const std::string& value, int wanted) {
     while (read.numbers < wanted) {
         const char* next = ScanFloat(text, &ignored);
         if (next == nullptr) break;
+        const double number = std::strtod(std::string(text, next).c_str(), nullptr);
+        if (!(std::fabs(number) <= LayoutLimit)) read.outOfRange = true;
         text = next;
         ++read.numbers;
     }
@@ -111,6 +120,7 @@ std::optional<std::string> ValueProblem(const SettingKey& key, const std::string
         case SettingType::Float: {
             const NumberRead read = ReadFloatTexts(value, 1);
             if (read.numbers == 0) return "is not a number: the plug-in reads 0.00";
+            if (read.outOfRange) return "is beyond a million or not finite: the plug-in reads 0.00";
             if (read.trailing) return "has text after the number: the plug-in reads " + effective;
             return std::nullopt;
         }
@@ -121,6 +131,10 @@ std::optional<std::string> ValueProblem(const SettingKey& key, const std::string
             const std::string count = wanted == 2 ? "two" : "four";
             if (read.numbers < wanted)
                 return "needs " + count + " numbers: the whole default " + effective + " applies";
+            if (read.outOfRange)
+                return "has a number beyond a million or not finite, which the plug-in reads as "
+                       "0: " +
+                       effective;
             if (read.trailing)
                 return "has more than " + count + " numbers: the plug-in reads " + effective;
             return std::nullopt;

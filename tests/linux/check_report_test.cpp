@@ -298,7 +298,8 @@ std::vector<CheckCase> Cases() {
          [](const TempDir& g) {
              WriteIni(g,
                       "[KEYBINDS]\nNEXT_TRACK=abc\nVOLUME_UP=107 keys\n[LIST_UI]\nLINE_GAP=abc\n"
-                      "TEXT_SCALE=0.3\nLIST_ITEM_HEIGHT=\n[COMMON_UI]\nJUKELO_OFFSET=1 2 3\n");
+                      "TEXT_SCALE=0.3\nLIST_ITEM_HEIGHT=\n[COMMON_UI]\nJUKELO_OFFSET=1 2 3\n"
+                      "ITEM_PADDING_X=2e6\nHELPER_TEXT_OFFSET=inf 4\n");
          },
          0,
          "warning",
@@ -311,11 +312,18 @@ std::vector<CheckCase> Cases() {
           {"warning", "line 7: LIST_ITEM_HEIGHT= has no value: the default 10.00 applies"},
           {"warning",
            "line 9: JUKELO_OFFSET=1 2 3 has more than two numbers: the plug-in reads 1.00 2.00"},
+          {"warning",
+           "line 10: ITEM_PADDING_X=2e6 is beyond a million or not finite: the plug-in reads 0.00"},
+          {"warning",
+           "line 11: HELPER_TEXT_OFFSET=inf 4 has a number beyond a million or not "
+           "finite, which the plug-in reads as 0: 0.00 4.00"},
           {"warning", "NEXT_TRACK is 0: the command has no key"}},
          {{"NEXT_TRACK", "0"},
           {"LINE_GAP", "0.00"},
           {"TEXT_SCALE", "0.25 0.50"},
-          {"JUKELO_OFFSET", "1.00 2.00"}}},
+          {"JUKELO_OFFSET", "1.00 2.00"},
+          {"ITEM_PADDING_X", "0.00"},
+          {"HELPER_TEXT_OFFSET", "0.00 4.00"}}},
         {"a key given twice",
          [](const TempDir& g) {
              WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=39\n[KEYBINDS]\nnext_track=40\n");
