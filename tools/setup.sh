@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
+  librsvg2-bin unzip  # the device art; the package check
 )
 win_packages=(wine wine32:i386)
 
