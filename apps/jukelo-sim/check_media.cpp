@@ -3,14 +3,17 @@
 // GamePath and the simulated host's OS layer, so they resolve as the plug-in
 // resolves them.
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/jukelo-sim/check_report.h"
 #include "apps/jukelo-sim/station_report.h"
-#include "backends/sim/sim_texture_dictionary.h"
+#include "backends/sim/texture_dictionary_format.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
@@ -33,24 +36,44 @@ struct DeviceArt {
     bool found = false;
     uint32_t width = 0, height = 0;
     std::string pixelFormat;
+    std::vector<std::string> names;  // every texture, in file order
 };
 
-// The one place that reads the art file: the simulated host's own loader.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const char* path) {
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    if (file == nullptr) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// The art file read by the reader the simulated host loads it with, which
+// takes what the host's own loader takes; the texture is found by name
+// without regard to letter case, as the host finds it.
 DeviceArt ReadDeviceArt(const char* path) {
     DeviceArt art;
-    const DictionaryHandle dictionary = SimLoadTextureDictionary(path);
-    if (dictionary == nullptr) {
-        art.why = "not a texture dictionary the host can load";
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        art.why = "it cannot be read";
         return art;
     }
+    std::vector<TxdTexture> textures;
+    if (!ReadTextureDictionary(*bytes, textures, art.why)) return art;
     art.loaded = true;
-    if (const SimTexture* texture = SimFindTextureIn(dictionary, DeviceTextureName)) {
+    for (const TxdTexture& texture : textures) {
+        art.names.push_back(texture.name);
+        if (art.found || ::strcasecmp(texture.name.c_str(), DeviceTextureName) != 0) continue;
         art.found = true;
-        art.width = texture->width;
-        art.height = texture->height;
-        art.pixelFormat = "8888";  // the simulated host keeps RGBA only
+        art.width = texture.width;
+        art.height = texture.height;
+        art.pixelFormat = TxdPixelFormatName(texture);
     }
-    SimDestroyTextureDictionary(dictionary);
     return art;
 }
 
@@ -168,9 +191,12 @@ CheckSection CheckDeviceArt() {
              {},
              facts});
     } else if (!art.found) {
+        std::string held;
+        for (const std::string& name : art.names) held += (held.empty() ? "" : ", ") + Quoted(name);
         section.lines.push_back({CheckMark::Warning,
                                  std::string(DeviceArtFile) + " holds no texture " +
-                                     Quoted(DeviceTextureName) + ": " + WithoutArt,
+                                     Quoted(DeviceTextureName) + " (it holds " +
+                                     (held.empty() ? "none" : held) + "): " + WithoutArt,
                                  {},
                                  facts});
     } else {

@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sim/sim_display.h"
+#include "backends/sim/texture_dictionary_format.h"
 #include "core/radio_tables.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
 #include "tests/support/id3_builder.h"
 #include "tests/support/pe_builder.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/txd_builder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -30,6 +32,16 @@ std::string ArtFile(const std::string& textureName) {
     if (!SimWriteTextureDictionary(file.string().c_str(), {texture})) return {};
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the art reader says about the first 50 bytes of a good file.
+std::string BrokenArtReason() {
+    const std::string cut = ArtFile("jk_2001").substr(0, 50);
+    std::vector<TxdTexture> textures;
+    std::string why;
+    ReadTextureDictionary({reinterpret_cast<const uint8_t*>(cut.data()), cut.size()}, textures,
+                          why);
+    return why;
 }
 
 // An installation that works: the host at release 100, the plug-in, the
@@ -215,12 +227,29 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "models\\jukelo_iii.txd cannot be loaded"}}},
+         {{"warning", "models\\jukelo_iii.txd cannot be loaded (" + BrokenArtReason() +
+                          "): the device's texts show without its picture"}}},
         {"device art without its texture",
          [](const TempDir& g) { g.WriteFile("models/jukelo_iii.txd", ArtFile("other")); },
          0,
          "warning",
-         {{"warning", "models\\jukelo_iii.txd holds no texture \"jk_2001\""}}},
+         {{"warning", "models\\jukelo_iii.txd holds no texture \"jk_2001\" (it holds \"other\")"}}},
+        {"device art compressed, its name in capitals",
+         [](const TempDir& g) {
+             txd::Block block;
+             block.name = "JK_2001";
+             block.rasterFormat = 0x0200;
+             block.depth = 16;
+             block.compression = 1;
+             block.width = 4;
+             block.height = 4;
+             block.levelData = {{0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0}};
+             const txd::Bytes file = txd::File({block});
+             g.WriteFile("models/jukelo_iii.txd", std::string(file.begin(), file.end()));
+         },
+         0,
+         "ok",
+         {{"ok", "models\\jukelo_iii.txd holds \"jk_2001\", 4 x 4, DXT1"}}},
         // Stations.
         {"stations with skipped files and an empty station",
          [](const TempDir& g) {
