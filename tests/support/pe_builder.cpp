@@ -26,32 +26,32 @@ uint32_t AlignUp(size_t value) {
 
 }  // namespace
 
-std::string Image(const Spec& spec) {
+std::string Image(const Layout& layout) {
     std::string out(NewHeaderAt, '\0');
     out[0] = 'M';
     out[1] = 'Z';
     Put32(out, 0x3C, NewHeaderAt);
     out += std::string("PE\0\0", 4);
     const size_t fileHeader = out.size();
-    const uint16_t optionalSize = spec.is64Bit ? 240 : 224;
-    Put16(out, fileHeader, spec.machine);
-    Put16(out, fileHeader + 2, uint16_t(spec.sections.size()));
+    const uint16_t optionalSize = layout.is64Bit ? 240 : 224;
+    Put16(out, fileHeader, layout.machine);
+    Put16(out, fileHeader + 2, uint16_t(layout.sections.size()));
     Put16(out, fileHeader + 16, optionalSize);
-    Put16(out, fileHeader + 18, spec.characteristics);
+    Put16(out, fileHeader + 18, layout.characteristics);
     const size_t optional = fileHeader + 20;
     out.resize(optional + optionalSize, '\0');
-    Put16(out, optional, spec.is64Bit ? 0x20B : 0x10B);
-    if (spec.is64Bit) {
-        Put32(out, optional + 24, uint32_t(spec.imageBase));
-        Put32(out, optional + 28, uint32_t(spec.imageBase >> 32));
+    Put16(out, optional, layout.is64Bit ? 0x20B : 0x10B);
+    if (layout.is64Bit) {
+        Put32(out, optional + 24, uint32_t(layout.imageBase));
+        Put32(out, optional + 28, uint32_t(layout.imageBase >> 32));
     } else {
-        Put32(out, optional + 28, uint32_t(spec.imageBase));
+        Put32(out, optional + 28, uint32_t(layout.imageBase));
     }
     const size_t table = out.size();
-    out.resize(table + 40 * spec.sections.size(), '\0');
+    out.resize(table + 40 * layout.sections.size(), '\0');
     uint32_t raw = AlignUp(out.size());
-    for (size_t i = 0; i < spec.sections.size(); ++i) {
-        const Section& section = spec.sections[i];
+    for (size_t i = 0; i < layout.sections.size(); ++i) {
+        const Section& section = layout.sections[i];
         const size_t entry = table + 40 * i;
         out.replace(entry, std::min<size_t>(section.name.size(), 8), section.name, 0, 8);
         const uint32_t size = uint32_t(section.bytes.size());
@@ -61,7 +61,7 @@ std::string Image(const Spec& spec) {
         Put32(out, entry + 20, raw);
         raw = AlignUp(raw + size);
     }
-    for (const Section& section : spec.sections) {
+    for (const Section& section : layout.sections) {
         out.resize(AlignUp(out.size()), '\0');
         out += section.bytes;
     }

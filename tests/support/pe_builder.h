@@ -17,7 +17,7 @@ struct Section {
     std::string bytes;        // its file bytes
 };
 
-struct Spec {
+struct Layout {
     uint16_t machine = 0x014C;  // 32-bit x86
     bool is64Bit = false;
     uint64_t imageBase = 0x400000;
@@ -25,7 +25,7 @@ struct Spec {
     std::vector<Section> sections;
 };
 
-std::string Image(const Spec& spec);
+std::string Image(const Layout& layout);
 
 // A host executable with the release marker value at the marker address of
 // `release` (100, 110 or 120), or none at all for 0, inside a code section of
