@@ -70,8 +70,8 @@ void DescribeHost(const ProgramFile& host, std::vector<CheckLine>& lines) {
     if (!host.read) {
         lines.push_back({CheckMark::Problem,
                          name + " " + host.why +
-                             ": its release cannot be read, so the plug-in "
-                             "cannot be expected to start",
+                             ": its release cannot be read, and on an unknown release "
+                             "the plug-in stays inactive",
                          {},
                          facts});
         return;
