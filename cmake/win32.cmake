@@ -7,6 +7,7 @@ add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
+  backends/win32/code_write.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/kit_win32.cpp
   backends/win32/platform_win32_system.cpp)
@@ -51,6 +52,9 @@ target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
 
 set(JK_HARNESS_SOURCES
   tests/win32/harness_main.cpp
+  tests/win32/import_hook.cpp
+  tests/win32/code_write_test.cpp
+  backends/win32/code_write.cpp
   tests/win32/harness_log.cpp
   tests/win32/host_layout.cpp
   tests/win32/host_functions.cpp
@@ -80,8 +84,9 @@ add_dependencies(jukelo_harness jukelo_harness_moved)
 
 add_test(NAME host_harness_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_harness>)
-set_tests_properties(host_harness_under_wine portable_tests_under_wine
-  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
+# Under qemu each program takes about a minute; the first run also makes the
+# Wine prefix.
+set_tests_properties(host_harness_under_wine portable_tests_under_wine PROPERTIES TIMEOUT 1200)
 
 # The device art, packed by the txd tool built for this machine (the
 # simulated host is not part of a Windows build).
