@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/posix/profile_encoding.h"
 #include "config/number_text.h"
 
 namespace {
@@ -38,14 +39,15 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
+// CR, LF and CR LF each end a line, as the profile reader takes them.
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        const size_t newline = bytes.find('\n');
-        std::string_view line = bytes.substr(0, newline);
-        bytes = newline == std::string_view::npos ? std::string_view() : bytes.substr(newline + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crLf ? 2 : 1));
     }
     return lines;
 }
@@ -177,49 +179,63 @@ const SettingKey* FindSettingKey(std::string_view section, std::string_view name
     return nullptr;
 }
 
-// Walks the file's lines and adds a warning for each that the reader passes
-// over or reads as something other than what it says.
+// Walks the file's lines as the profile reader does: a section line needs its
+// closing bracket, only the first section of a name is searched, and the first
+// line of a key in it is the one read, with or without "=".
 void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
                        std::vector<CheckLine>& lines) {
     auto warn = [&](size_t index, const std::string& text) {
         lines.push_back({CheckMark::Warning, "line " + std::to_string(index + 1) + ": " + text});
     };
-    const std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, bom.size()) == bom)
-        lines.push_back({CheckMark::Warning,
-                         "the file starts with a byte-order mark: the plug-in reads those three "
-                         "bytes as part of the first line, so a section named there is not "
-                         "seen (save the file without the mark, as ANSI or plain text)"});
+    const ProfileText file = DecodeProfileFile(std::string(bytes));
+    if (file.encoding != ProfileEncoding::Ansi) {
+        const char* name = file.encoding == ProfileEncoding::Utf8 ? "UTF-8" : "UTF-16";
+        lines.push_back(
+            {CheckMark::Warning, std::string("the file starts with a byte-order mark (") + name +
+                                     "): the plug-in skips the mark and reads the file as Unicode; "
+                                     "saved as plain text it reads the same everywhere"});
+    }
 
-    enum class Place { NoSection, Known, Unknown } place = Place::NoSection;
+    enum class Place { NoSection, Known, Ignored } place = Place::NoSection;
     std::string section;
+    std::vector<std::string> sectionsSeen;
     std::vector<std::pair<std::string, size_t>> firstLine;  // "SECTION/KEY" -> line
     std::vector<size_t> outside;
-    const std::vector<std::string_view> fileLines = SplitLines(bytes);
+    const std::vector<std::string_view> fileLines = SplitLines(file.text);
     for (size_t i = 0; i < fileLines.size(); ++i) {
         const std::string_view text = Trim(fileLines[i]);
         // ';' starts a comment for the reader; '#' lines match no key, and the
         // plug-in's own writer treats them as comments too.
         if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-        if (text.front() == '[') {
-            std::string_view name = text.substr(1);
-            name = Trim(name.substr(0, name.find(']')));
-            section = std::string(name);
-            place = IsKnownSection(name) ? Place::Known : Place::Unknown;
-            if (place == Place::Unknown)
+        const size_t close = text.front() == '[' ? text.find(']') : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            section = std::string(Trim(text.substr(1, close - 1)));
+            const bool again =
+                std::any_of(sectionsSeen.begin(), sectionsSeen.end(),
+                            [&](const std::string& s) { return SameName(s, section); });
+            sectionsSeen.push_back(section);
+            place = Place::Ignored;
+            if (!IsKnownSection(section))
                 warn(i, "unknown section [" + section + "]: the plug-in reads nothing in it");
+            else if (again)
+                warn(i, "section [" + section +
+                            "] is given again: the plug-in reads only the first, nothing under "
+                            "this one");
+            else
+                place = Place::Known;
             continue;
         }
-        if (place == Place::Unknown) continue;
+        if (place == Place::Ignored) continue;
         if (place == Place::NoSection) {
             outside.push_back(i);
             continue;
         }
-        const size_t equals = text.find('=');
-        if (equals == std::string_view::npos) {
-            warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
+        if (text.front() == '[') {
+            warn(i,
+                 "\"" + std::string(text) + "\" lacks its closing bracket: not a section, ignored");
             continue;
         }
+        const size_t equals = text.find('=');
         const std::string_view name = Trim(text.substr(0, equals));
         const SettingKey* key = FindSettingKey(section, name);
         if (key == nullptr) {
@@ -227,6 +243,8 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
             if (elsewhere != nullptr)
                 warn(i, std::string(elsewhere->key) + " belongs in [" + elsewhere->section +
                             "], not [" + section + "]: ignored here");
+            else if (equals == std::string_view::npos)
+                warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
             else
                 warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
             continue;
@@ -240,8 +258,14 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
             continue;
         }
         firstLine.emplace_back(id, i);
+        const std::string effectiveText = SettingValueText(effective, *key);
+        if (equals == std::string_view::npos) {
+            warn(i, std::string(key->key) + " has no \"=\" and so no value: the default " +
+                        effectiveText + " applies");
+            continue;
+        }
         const std::string value(Unquote(Trim(text.substr(equals + 1))));
-        if (const auto problem = ValueProblem(*key, value, SettingValueText(effective, *key)))
+        if (const auto problem = ValueProblem(*key, value, effectiveText))
             warn(i, std::string(key->key) + "=" + value + " " + *problem);
     }
     if (!outside.empty()) {

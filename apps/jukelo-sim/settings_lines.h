@@ -2,9 +2,9 @@
 
 // The lines of a settings file as the plug-in's profile reader takes them:
 // a warning for each line it passes over (an unknown section or key, a line
-// outside any section, a key given again, a byte-order mark) or reads as
-// something other than what it says (a value that is not the number its type
-// needs).
+// outside any section, a key or section given again, a byte-order mark) or
+// reads as something other than what it says (a value that is not the number
+// its type needs).
 
 #include <string>
 #include <string_view>

@@ -353,15 +353,30 @@ std::vector<CheckCase> Cases() {
           {"JUKELO_OFFSET", "1.00 2.00"},
           {"ITEM_PADDING_X", "0.00"},
           {"HELPER_TEXT_OFFSET", "0.00 4.00"}}},
-        {"a key given twice",
+        {"a key or a section given twice",
          [](const TempDir& g) {
-             WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=39\n[KEYBINDS]\nnext_track=40\n");
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRACK=39\nnext_track=40\n[LIST_UI]\nLINE_GAP=3\n"
+                      "[keybinds]\nBROWSE_LIST=77\n");
          },
          0,
          "warning",
-         {{"warning", "line 4: NEXT_TRACK is given again: the first, on line 2, wins"}},
-         {{"NEXT_TRACK", "39"}}},
-        {"byte-order mark",
+         {{"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"},
+          {"warning",
+           "line 6: section [keybinds] is given again: the plug-in reads only the "
+           "first, nothing under this one"}},
+         {{"NEXT_TRACK", "39"}, {"BROWSE_LIST", "76"}, {"LINE_GAP", "3.00"}}},
+        {"lines ended by CR alone, a key without =, an open bracket",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\rNEXT_TRACK\rNEXT_TRACK=39\r[LIST_UI\rVOLUME_UP=100\r");
+         },
+         0,
+         "warning",
+         {{"warning", "line 2: NEXT_TRACK has no \"=\" and so no value: the default 34 applies"},
+          {"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"},
+          {"warning", "line 4: \"[LIST_UI\" lacks its closing bracket: not a section, ignored"}},
+         {{"NEXT_TRACK", "34"}, {"VOLUME_UP", "100"}}},
+        {"byte-order mark, UTF-8",
          [](const TempDir& g) {
              WriteIni(g,
                       "\xEF\xBB\xBF[KEYBINDS]\r\nNEXT_TRACK=39\r\nBROWSE_LIST=77\r\n[LIST_UI]"
@@ -369,9 +384,22 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "the file starts with a byte-order mark"},
-          {"warning", "lines 1 to 3: outside any section: the plug-in reads nothing there"}},
-         {{"NEXT_TRACK", "34"}, {"BROWSE_LIST", "76"}, {"LINE_GAP", "9.00"}}},
+         {{"warning",
+           "the file starts with a byte-order mark (UTF-8): the plug-in skips the mark "
+           "and reads the file as Unicode"}},
+         {{"NEXT_TRACK", "39"}, {"BROWSE_LIST", "77"}, {"LINE_GAP", "9.00"}}},
+        {"byte-order mark, UTF-16",
+         [](const TempDir& g) {
+             std::string utf16 = "\xFF\xFE";
+             for (char c : std::string("[KEYBINDS]\r\nNEXT_TRACK=39\r\nNEXT_TRACK=abc\r\n"))
+                 utf16 += std::string{c, '\0'};
+             WriteIni(g, utf16);
+         },
+         0,
+         "warning",
+         {{"warning", "the file starts with a byte-order mark (UTF-16)"},
+          {"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"}},
+         {{"NEXT_TRACK", "39"}}},
         {"key codes out of range",
          [](const TempDir& g) {
              WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=300\nVOLUME_DOWN=-5\nRELOAD_CONFIG_KEY=255\n");
