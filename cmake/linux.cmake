@@ -7,7 +7,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(PNG REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(GTest REQUIRED)
-find_package(nlohmann_json REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 include(GoogleTest)
 
 file(GLOB JK_POSIX_SOURCES CONFIGURE_DEPENDS backends/posix/*.cpp)
@@ -39,6 +39,7 @@ target_compile_definitions(jukelo-sim PRIVATE JUKELO_DEVICE_TXD="${JK_DEVICE_TXD
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
   tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES})
+# The tests read the previewer's JSON back with a strict parser.
 target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main
   nlohmann_json::nlohmann_json)
 target_compile_definitions(jukelo_tests PRIVATE

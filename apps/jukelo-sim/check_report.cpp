@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "backends/posix/posix_text.h"
+#include "backends/posix/posix_read_only.h"
+#include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
 #include "core/plugin_reset.h"
 
 namespace {
+
+constexpr const char* CheckUsage =
+    "usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n"
+    "Says whether the plug-in will run in GAME_DIR and what to fix: the host\n"
+    "program's release (the .exe there, or FILE), the plug-in file, the device\n"
+    "art, the stations, the settings. Exit code 0: it will run; 1: a problem\n"
+    "stops it; 2: bad usage. Writes nothing into the folder.\n";
 
 constexpr int ExitRuns = 0;
 constexpr int ExitStopped = 1;
@@ -55,47 +63,9 @@ Verdict Judge(const std::vector<CheckSection>& sections) {
     return {CheckMark::Ok, "the plug-in will run as intended", ExitRuns};
 }
 
-// Texts from the game folder are bytes: names on this disk are UTF-8, tag
-// texts the ANSI code page. A text that is not valid UTF-8 is read as
-// Windows-1252, so that both reports come out in UTF-8.
-bool IsUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t follow = 4;  // not a lead byte
-        if (lead < 0x80)
-            follow = 0;
-        else if (lead >= 0xC2 && lead < 0xE0)
-            follow = 1;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            follow = 2;
-        else if (lead >= 0xF0 && lead < 0xF5)
-            follow = 3;
-        if (follow > 3 || text.size() - i <= follow) return false;
-        for (size_t k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += follow + 1;
-    }
-    return true;
-}
-
-std::string AsUtf8(const std::string& text) {
-    if (IsUtf8(text)) return text;
-    std::string out;
-    for (char c : text) {
-        const uint32_t code = Cp1252ToUnicode(static_cast<uint8_t>(c));
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
+// The plug-in's texts are Windows-1252: every report shows them in UTF-8 by
+// that one reading.
+std::string AsUtf8(const std::string& text) { return SimHostTextToUtf8(text); }
 
 // Every string inside a JSON value, made UTF-8.
 void MakeUtf8(nlohmann::ordered_json& value) {
@@ -107,7 +77,7 @@ void MakeUtf8(nlohmann::ordered_json& value) {
 
 void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    std::printf("jukelo-sim check %s\n", AsUtf8(gameDir).c_str());
+    std::printf("jukelo-sim check %s\n", gameDir.c_str());
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
@@ -146,6 +116,10 @@ int RunCheck(int argc, char** argv) {
     std::string gameDir, exeFile;
     bool json = false, bad = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s", CheckUsage);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--json") == 0)
             json = true;
         else if (std::strcmp(argv[i], "--exe") == 0 && i + 1 < argc)
@@ -157,7 +131,7 @@ int RunCheck(int argc, char** argv) {
     }
     std::error_code error;
     if (bad || gameDir.empty()) {
-        std::fprintf(stderr, "usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n");
+        std::fprintf(stderr, "%s", CheckUsage);
         return ExitUsage;
     }
     if (!std::filesystem::is_directory(gameDir, error)) {
@@ -166,10 +140,14 @@ int RunCheck(int argc, char** argv) {
     }
 
     // The plug-in as just loaded, in a host started on the game folder; no
-    // graphics start-up, which would write a missing settings file.
+    // graphics start-up, which would write a missing settings file. The disk
+    // is read-only for the plug-in besides, so nothing can write there.
+    PosixSetReadOnly(true);
     ResetPluginToLoaded();
     SimConfig config;
-    config.gameDir = gameDir;
+    // The sound library opens the tracks by paths under the game folder; a
+    // relative one would be taken from wherever it looks from.
+    config.gameDir = std::filesystem::absolute(gameDir, error).string();
     SimResetHost(config);
 
     std::vector<CheckSection> sections;
@@ -179,6 +157,7 @@ int RunCheck(int argc, char** argv) {
     sections.push_back(CheckStations());
     sections.push_back(CheckSettings());
     ResetPluginToLoaded();
+    PosixSetReadOnly(false);
 
     const Verdict verdict = Judge(sections);
     if (json)

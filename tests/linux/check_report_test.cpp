@@ -566,7 +566,7 @@ TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
         << run.output;
 }
 
-TEST(CheckReport, BadUsageGivesExitCodeTwo) {
+TEST(CheckReport, HelpAndBadUsage) {
     TempDir game;
     for (const std::string& arguments : std::vector<std::string>{
              "check", "check --json", "check " + game.str() + " extra",
@@ -576,6 +576,10 @@ TEST(CheckReport, BadUsageGivesExitCodeTwo) {
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("jukelo-sim check"), std::string::npos) << run.output;
     }
+    const SimRun help = RunSim("", "check --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n", 0), 0u)
+        << help.output;
 }
 
 }  // namespace
