@@ -1,13 +1,16 @@
 // Cost of one drawn frame of the plug-in's display, with the simulated host's
 // recorder and pixel drawing off (the plug-in's own work), and once with the
-// renderer drawing. Prints the list frame's cost relative to the panel frame,
-// and a list frame deep in a long list relative to one in a short list.
+// renderer drawing, both with the host's untextured stand-in and with the
+// device art the build makes. Prints the list frame's cost relative to the
+// panel frame, a list frame deep in a long list relative to one in a short
+// list, and each drawn frame's cost relative to the undrawn one.
 
 #include <benchmark/benchmark.h>
 
 #include "backends/sim/sim_display.h"
 #include "bench/bench_station.h"
 #include "bench/ratio_reporter.h"
+#include "core/host_game.h"
 #include "core/player_state.h"
 #include "display/display_driver.h"
 
@@ -17,6 +20,15 @@ namespace {
 void SetUpStation(int32_t count, int32_t track) {
     SetUpBenchStation(count);
     PlayBenchTrack(track);
+}
+
+// The device art the build makes as the device's texture (the name the
+// plug-in looks it up by), read from the build folder.
+void LoadDeviceArt(benchmark::State& state) {
+    Player.textureDictionary = HostLoadTextureDictionary(JUKELO_DEVICE_TXD);
+    if (Player.textureDictionary != nullptr)
+        Player.deviceSprite.texture = HostFindTexture(Player.textureDictionary, "jk_2001");
+    if (Player.deviceSprite.texture == nullptr) state.SkipWithError("no device art");
 }
 
 void RunFrames(benchmark::State& state) {
@@ -66,11 +78,30 @@ void BM_ListFrameDrawn(benchmark::State& state) {
     TearDownBenchStation();
 }
 
+void BM_PanelFrameDrawnArt(benchmark::State& state) {
+    SetUpStation(int32_t(state.range(0)), int32_t(state.range(0)) - 1);
+    LoadDeviceArt(state);
+    RunFrames(state);
+    ReleaseDeviceTexture();
+    TearDownBenchStation();
+}
+
+void BM_ListFrameDrawnArt(benchmark::State& state) {
+    SetUpStation(int32_t(state.range(0)), int32_t(state.range(0)) - 1);
+    LoadDeviceArt(state);
+    OpenBenchList(int32_t(state.range(0)) - 1);
+    RunFrames(state);
+    ReleaseDeviceTexture();
+    TearDownBenchStation();
+}
+
 BENCHMARK(BM_PanelFrame)->Arg(10)->Arg(1000);
 BENCHMARK(BM_ListFrame)->Arg(10)->Arg(1000);
 BENCHMARK(BM_ListFrameAt)->Args({10, 5})->Args({10000, 9999});
 BENCHMARK(BM_PanelFrameDrawn)->Arg(10);
 BENCHMARK(BM_ListFrameDrawn)->Arg(10);
+BENCHMARK(BM_PanelFrameDrawnArt)->Arg(10);
+BENCHMARK(BM_ListFrameDrawnArt)->Arg(10);
 
 }  // namespace
 
@@ -82,6 +113,8 @@ int main(int argc, char** argv) {
                                        {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
                                        {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10", 100.0},
                                        {"BM_ListFrameDrawn/10", "BM_ListFrame/10"},
+                                       {"BM_PanelFrameDrawnArt/10", "BM_PanelFrame/10", 100.0},
+                                       {"BM_ListFrameDrawnArt/10", "BM_ListFrame/10"},
                                        {"BM_ListFrameAt/10000/9999", "BM_ListFrameAt/10/5", 1.2},
                                    });
 }

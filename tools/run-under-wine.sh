@@ -16,14 +16,7 @@ fail() {
   exit 1
 }
 
-# Whether an enabled binfmt_misc entry hands 32-bit x86 programs to qemu-i386.
-qemu_i386_registered() {
-  local entry
-  for entry in /proc/sys/fs/binfmt_misc/*; do
-    grep -qx enabled "$entry" 2>/dev/null && grep -qs '^interpreter .*qemu-i386' "$entry" && return 0
-  done
-  return 1
-}
+. "$(dirname "$0")/qemu-i386.sh"
 
 wine64_loader=/usr/lib/wine/wine64
 command -v wine >/dev/null || fail "wine is not installed (tools/setup.sh installs it)"

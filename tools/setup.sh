@@ -35,14 +35,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Whether an enabled binfmt_misc entry hands 32-bit x86 programs to qemu-i386.
-qemu_i386_registered() {
-  local entry
-  for entry in /proc/sys/fs/binfmt_misc/*; do
-    grep -qx enabled "$entry" 2>/dev/null && grep -qs '^interpreter .*qemu-i386' "$entry" && return 0
-  done
-  return 1
-}
+. "$(dirname "$0")/qemu-i386.sh"
 
 # 32-bit x86 programs: natively where the kernel runs them, else through
 # qemu-i386 registered with binfmt_misc. Debian registers no i386 handler on

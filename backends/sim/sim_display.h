@@ -57,6 +57,11 @@ struct SimTexture {
     uint32_t width = 0;
     uint32_t height = 0;
     std::vector<uint8_t> rgba;
+    // Given by the dictionary loader, a number no other loaded texture has
+    // had; 0 for a texture made any other way. A loaded texture never changes,
+    // so the renderer keeps its scaled pictures under this number (a texture
+    // loaded later at the same address has another one).
+    uint64_t serial = 0;
 };
 
 // Back to the freshly started host: recording on, calls cleared, the text and

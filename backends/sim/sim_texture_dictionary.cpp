@@ -47,10 +47,11 @@ DictionaryHandle SimLoadTextureDictionary(const char* path) {
     std::vector<TxdTexture> textures;
     std::string why;
     if (!read || !ReadTextureDictionary(bytes, textures, why)) return nullptr;
+    static uint64_t lastSerial = 0;
     auto dictionary = std::make_unique<SimDictionary>();
     for (TxdTexture& texture : textures)
-        dictionary->textures.push_back(
-            {std::move(texture.name), texture.width, texture.height, std::move(texture.rgba)});
+        dictionary->textures.push_back({std::move(texture.name), texture.width, texture.height,
+                                        std::move(texture.rgba), ++lastSerial});
     Loaded().push_back(std::move(dictionary));
     return reinterpret_cast<DictionaryHandle>(Loaded().back().get());
 }

@@ -12,10 +12,6 @@ struct Backdrop {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> rgba;
-    // The picture at the last frame size.
-    int32_t scaledWidth = 0;
-    int32_t scaledHeight = 0;
-    std::vector<uint8_t> scaled;
 };
 
 Backdrop& TheBackdrop() {
@@ -23,21 +19,9 @@ Backdrop& TheBackdrop() {
     return backdrop;
 }
 
-void Rescale(Backdrop& backdrop, int32_t width, int32_t height) {
-    backdrop.scaledWidth = width;
-    backdrop.scaledHeight = height;
-    backdrop.scaled.resize(size_t(width) * size_t(height) * 4);
-    // Nearest pixel: the backdrop is only a setting for the device.
-    for (int32_t y = 0; y < height; ++y) {
-        const int32_t sy = int32_t(int64_t(y) * backdrop.height / height);
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t sx = int32_t(int64_t(x) * backdrop.width / width);
-            const uint8_t* from = &backdrop.rgba[(size_t(sy) * size_t(backdrop.width) + sx) * 4];
-            uint8_t* to = &backdrop.scaled[(size_t(y) * size_t(width) + x) * 4];
-            std::memcpy(to, from, 3);
-            to[3] = 255;  // the host's screen is opaque
-        }
-    }
+uint64_t& Version() {
+    static uint64_t version = 0;
+    return version;
 }
 
 }  // namespace
@@ -59,6 +43,7 @@ bool SimLoadBackdropPng(const std::string& path, std::string& error) {
     }
     Backdrop& backdrop = TheBackdrop();
     backdrop = Backdrop{};
+    ++Version();
     backdrop.width = int32_t(image.width);
     backdrop.height = int32_t(image.height);
     backdrop.rgba = std::move(pixels);
@@ -66,13 +51,26 @@ bool SimLoadBackdropPng(const std::string& path, std::string& error) {
     return true;
 }
 
-void SimClearBackdrop() { TheBackdrop() = Backdrop{}; }
+void SimClearBackdrop() {
+    TheBackdrop() = Backdrop{};
+    ++Version();
+}
 
-bool SimFillWithBackdrop(SimFramebuffer& frame) {
-    Backdrop& backdrop = TheBackdrop();
-    if (backdrop.rgba.empty() || frame.rgba.empty()) return false;
-    if (backdrop.scaledWidth != frame.width || backdrop.scaledHeight != frame.height)
-        Rescale(backdrop, frame.width, frame.height);
-    std::memcpy(frame.rgba.data(), backdrop.scaled.data(), frame.rgba.size());
+uint64_t SimBackdropVersion() { return Version(); }
+
+bool SimPaintBackdrop(uint8_t* rgba, int32_t width, int32_t height) {
+    const Backdrop& backdrop = TheBackdrop();
+    if (backdrop.rgba.empty()) return false;
+    // Nearest pixel: the backdrop is only a setting for the device.
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t sy = int32_t(int64_t(y) * backdrop.height / height);
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t sx = int32_t(int64_t(x) * backdrop.width / width);
+            const uint8_t* from = &backdrop.rgba[(size_t(sy) * size_t(backdrop.width) + sx) * 4];
+            uint8_t* to = &rgba[(size_t(y) * size_t(width) + x) * 4];
+            std::memcpy(to, from, 3);
+            to[3] = 255;  // the host's screen is opaque
+        }
+    }
     return true;
 }

@@ -3,9 +3,8 @@
 // A picture the simulated host shows instead of its plain scene colour, so the
 // device can be seen over a real screenshot of the host.
 
+#include <cstdint>
 #include <string>
-
-#include "backends/sim/media/sim_framebuffer.h"
 
 // Loads a PNG file as the backdrop; false with `error` set (and the backdrop
 // unchanged) when it cannot be read.
@@ -13,6 +12,9 @@ bool SimLoadBackdropPng(const std::string& path, std::string& error);
 // Back to the plain scene colour.
 void SimClearBackdrop();
 
-// Fills the frame with the backdrop, scaled to the frame's size; false when
-// there is no backdrop. The scaled picture is kept until the size changes.
-bool SimFillWithBackdrop(SimFramebuffer& frame);
+// Bumped by every load and clear, so a picture made from the backdrop can
+// tell that it is out of date.
+uint64_t SimBackdropVersion();
+// Paints the backdrop, scaled to width x height, into `rgba` (sized by the
+// caller); false when there is no backdrop.
+bool SimPaintBackdrop(uint8_t* rgba, int32_t width, int32_t height);

@@ -125,15 +125,20 @@ float Advance(const CachedGlyph& glyph, const SimTextState& state) {
     return state.proportional ? glyph.advance : FixedAdvanceInEms * EmWidth(state);
 }
 
+// The glyph's coverage rows blended over the frame, clipped to it.
 void DrawGlyph(const CachedGlyph& glyph, float penX, float baseline, RGBA colour) {
+    const SimFramebuffer& frame = Framebuffer();
     const int32_t left = int32_t(std::lround(penX)) + glyph.left;
     const int32_t top = int32_t(std::lround(baseline)) - glyph.top;
-    for (uint32_t row = 0; row < glyph.rows; ++row) {
-        const uint8_t* line = glyph.coverage.data() + size_t(row) * glyph.width;
-        for (uint32_t column = 0; column < glyph.width; ++column)
-            if (line[column] != 0)
-                BlendPixel(left + int32_t(column), top + int32_t(row), colour, line[column]);
-    }
+    const int64_t width = glyph.width, rows = glyph.rows;
+    const int32_t firstColumn = int32_t(std::clamp<int64_t>(-int64_t(left), 0, width));
+    const int32_t endColumn = int32_t(std::clamp<int64_t>(int64_t(frame.width) - left, 0, width));
+    const int32_t firstRow = int32_t(std::clamp<int64_t>(-int64_t(top), 0, rows));
+    const int32_t endRow = int32_t(std::clamp<int64_t>(int64_t(frame.height) - top, 0, rows));
+    for (int32_t row = firstRow; row < endRow; ++row)
+        BlendCoverageSpan(left + firstColumn, top + row,
+                          glyph.coverage.data() + size_t(row) * glyph.width + size_t(firstColumn),
+                          endColumn - firstColumn, colour);
 }
 
 void DrawRun(FT_Face face, FontSize size, const uint16_t* text, float penX, float baseline,

@@ -8,3 +8,8 @@ void SimFillRect(const HostRect& rect, RGBA colour);
 // tint's alpha counts only when tintAlpha is set. No texture: the stand-in.
 void SimDrawSpriteOver(const SimTexture* texture, const HostRect& rect, RGBA tint, bool tintAlpha,
                        bool linearFilter);
+
+// Turns the kept sprite picture off (every sprite sampled again at each
+// draw) or back on, and forgets it; for checks that keeping it changes no
+// pixel.
+void SimUseSpriteCache(bool on);
