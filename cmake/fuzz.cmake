@@ -17,6 +17,9 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_paths.cpp
   backends/posix/posix_text.cpp)
 
+# The PE image reader of the check command.
+jk_add_fuzz_target(pe_fuzz backends/sim/pe_image.cpp)
+
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)
 

@@ -2,12 +2,14 @@
 // window with sound and keyboard, or runs it headless on a virtual clock for
 // scripts and screenshots, on a game folder or on its built-in demo game;
 // "jukelo-sim scan" lists the stations and tracks the plug-in found;
+// "jukelo-sim check" says whether an installation will work and what to fix;
 // "jukelo-sim txd" packs, unpacks and lists texture dictionaries.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "apps/jukelo-sim/check_report.h"
 #include "apps/jukelo-sim/demo_game.h"
 #include "apps/jukelo-sim/headless_run.h"
 #include "apps/jukelo-sim/scan_report.h"
@@ -18,6 +20,7 @@
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc - 1, argv + 1);
     if (argc > 1 && std::strcmp(argv[1], "txd") == 0) return RunTxdTool(argc - 1, argv + 1);
     SimOptions options;
     std::string error;

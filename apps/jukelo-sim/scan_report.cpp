@@ -5,18 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "apps/jukelo-sim/json_values.h"
+#include "apps/jukelo-sim/station_report.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
-#include "core/radio_tables.h"
-#include "library/track_record.h"
 #include "library/track_scan.h"
 
 namespace {
@@ -25,73 +23,6 @@ constexpr const char* ScanUsage =
     "usage: jukelo-sim scan GAME_DIR [--json]\n"
     "Lists the stations and tracks the plug-in finds in GAME_DIR, and the .mp3\n"
     "files it leaves out; writes nothing into the folder.\n";
-
-struct ReportTrack {
-    std::string file;
-    std::optional<std::string> title, artist, album;
-    int32_t lengthMs;
-};
-
-struct ReportSkipped {
-    std::string file;
-    const char* reason;
-};
-
-struct ReportStation {
-    int32_t index;
-    std::string name;
-    std::optional<std::string> path;
-    std::vector<ReportTrack> tracks;
-    std::vector<ReportSkipped> skipped;
-};
-
-std::optional<std::string> Text(const char* text) {
-    if (text == nullptr) return std::nullopt;
-    return std::string(text);
-}
-
-std::string FileNameOf(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-        if (*p == '\\' || *p == '/') name = p + 1;
-    return name;
-}
-
-ReportStation DescribeFolderStation(int32_t index) {
-    const FolderStation& slot = Player.stations[index];
-    ReportStation station{index, slot.name, Text(slot.path), {}, {}};
-    std::set<std::string> listed;
-    for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
-        station.tracks.push_back({FileNameOf(track->path), Text(track->title), Text(track->artist),
-                                  Text(track->album), track->lengthMs});
-        listed.insert(track->path);
-    }
-    NameList files = ListFilesWithExtension(slot.path, ".mp3");
-    for (int32_t i = 0; i < files.count; ++i) {
-        const char* name = files.names[i].text;
-        if (!TrackPathFits(slot.path, name)) {
-            station.skipped.push_back({name, "path too long"});
-        } else if (listed.count(std::string(slot.path) + "\\" + name) == 0) {
-            station.skipped.push_back({name, "cannot be streamed"});
-        }
-    }
-    FreeNameList(files);
-    return station;
-}
-
-// Every station in table order: folder stations, the radio stations, Radio Off.
-std::vector<ReportStation> DescribeStations() {
-    std::vector<ReportStation> stations;
-    for (int32_t i = 0; i < Player.folderCount; ++i) stations.push_back(DescribeFolderStation(i));
-    for (int r = 0; r < RadioStationCount; ++r)
-        stations.push_back({Player.folderCount + r,
-                            RadioDisplayNames[r],
-                            std::string("AUDIO\\") + RadioWavFiles[r],
-                            {},
-                            {}});
-    stations.push_back({RadioOffIndex(), "Radio Off", std::nullopt, {}, {}});
-    return stations;
-}
 
 Json TextJson(const std::optional<std::string>& text) {
     return text ? HostTextJson(text->c_str()) : Json(nullptr);

@@ -94,6 +94,7 @@ void PrintSimUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"
                  "       jukelo-sim scan GAME_DIR [--json]\n"
+                 "       jukelo-sim check GAME_DIR [--exe FILE] [--json]\n"
                  "       jukelo-sim txd pack|unpack|list ...  (texture dictionaries)\n"
                  "Without --game-dir the built-in demo game is used.\n"
                  "  --help, -h               this text\n"

@@ -13,19 +13,6 @@
 
 namespace {
 
-struct ReleaseMarker {
-    int32_t release;
-    uint32_t address;
-};
-
-constexpr uint32_t ReleaseMarkerValue = 0x53E58955;
-constexpr ReleaseMarker ReleaseMarkers[] = {
-    {100, 0x5C1E70},
-    {110, 0x5C2130},
-    {120, 0x5C6FD0},
-};
-constexpr int32_t SupportedRelease = 100;
-
 constexpr uint8_t CallOpcode = 0xE8;
 
 // Whether an event's handlers run after the host's own callee or before it.
@@ -62,9 +49,9 @@ bool IsReadable(uintptr_t address, size_t size) {
 }
 
 int32_t DetectRelease() {
-    for (const ReleaseMarker& marker : ReleaseMarkers) {
+    for (const HostReleaseMarker& marker : HostReleaseMarkers) {
         const uintptr_t at = uintptr_t(marker.address) + loadDelta;
-        if (IsReadable(at, 4) && *reinterpret_cast<const uint32_t*>(at) == ReleaseMarkerValue)
+        if (IsReadable(at, 4) && *reinterpret_cast<const uint32_t*>(at) == HostReleaseMarkerValue)
             return marker.release;
     }
     return 0;
@@ -109,7 +96,7 @@ uintptr_t HostLoadDelta() {
 }
 
 bool HostReleaseSupported() {
-    return hostRelease == SupportedRelease;
+    return hostRelease == SupportedHostRelease;
 }
 
 uint32_t HostDrawSpriteAddress() {

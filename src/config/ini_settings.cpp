@@ -53,13 +53,15 @@ void WriteSetting(const IniFile& file, const SettingKey& key) {
 }  // namespace
 
 void LoadSettings() {
+    if (!ReadSettingsIfPresent()) SaveSettings();  // the record keeps its defaults
+}
+
+bool ReadSettingsIfPresent() {
     ResetSettings();
     const IniFile file(GamePath(SettingsFileRelativePath));
-    if (!file.Exists()) {
-        SaveSettings();  // the record keeps its defaults
-        return;
-    }
+    if (!file.Exists()) return false;
     for (const SettingKey& key : SettingKeys) ReadSetting(file, key);
+    return true;
 }
 
 void SaveSettings() {

@@ -9,6 +9,9 @@ inline constexpr const char* SettingsFileHeader =
 // Fills Settings from scripts\jukelo.ini: defaults first, then every key the
 // file holds. A missing file is written with the defaults.
 void LoadSettings();
+// LoadSettings without the writing: defaults, then every key of the file when
+// it exists. Gives whether it exists; the file is never created or changed.
+bool ReadSettingsIfPresent();
 // Writes every field of Settings, then puts the header on top.
 void SaveSettings();
 // The optional second handler of the frame-processing event: reloads the

@@ -78,3 +78,8 @@ template <typename Value>
 Value& SettingField(SettingsRecord& record, const SettingKey& key) {
     return *reinterpret_cast<Value*>(reinterpret_cast<unsigned char*>(&record) + key.offset);
 }
+template <typename Value>
+const Value& SettingField(const SettingsRecord& record, const SettingKey& key) {
+    return *reinterpret_cast<const Value*>(reinterpret_cast<const unsigned char*>(&record) +
+                                           key.offset);
+}

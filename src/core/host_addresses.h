@@ -121,3 +121,17 @@ inline constexpr HostReleaseAddresses HostDrawAddressesByRelease[] = {
     {110, 0x51EF80, 0x51FBA0},
     {120, 0x51EF10, 0x51FB30},
 };
+
+// How the kit tells the host releases apart: each release holds this value at
+// its own marker address. Only release 100 has every address above.
+inline constexpr uint32_t HostReleaseMarkerValue = 0x53E58955;
+inline constexpr int32_t SupportedHostRelease = 100;
+struct HostReleaseMarker {
+    int32_t release;
+    uint32_t address;
+};
+inline constexpr HostReleaseMarker HostReleaseMarkers[] = {
+    {100, 0x5C1E70},
+    {110, 0x5C2130},
+    {120, 0x5C6FD0},
+};

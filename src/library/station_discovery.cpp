@@ -38,6 +38,10 @@ void AddStation(const char* root, const char* name) {
 
 void DiscoverStations() {
     LoadSettings();
+    FillFolderStations();
+}
+
+void FillFolderStations() {
     Player.folderCount = 0;
 
     // GamePath's buffer is shared with every other caller, so keep a copy.

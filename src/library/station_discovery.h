@@ -5,6 +5,9 @@
 // Loads the settings, then fills the first folder-station slots from the
 // sub-folders of mp3_stations (at most ten) and sets folderCount.
 void DiscoverStations();
+// The second half of DiscoverStations alone, without the settings: for tools
+// that look at a game folder and must not write into it.
+void FillFolderStations();
 
 // The names of the direct sub-folders of `folder` (no trailing separator) in
 // enumeration order, without "." and "..". The caller frees the list.

@@ -1,0 +1,37 @@
+#pragma once
+
+// jukelo-sim check GAME_DIR [--exe FILE] [--json]: inspects an installation
+// as the plug-in will see it and says, section by section, what will happen
+// and what to fix. It only reads: nothing in the game folder is written.
+// `argv` starts at the word "check".
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+int RunCheck(int argc, char** argv);
+
+enum class CheckMark { Ok, Warning, Problem };
+
+// One finding. `details` are lines under it (a station's tracks); `facts`
+// the same finding as values for the JSON report (may stay null).
+struct CheckLine {
+    CheckMark mark;
+    std::string text;
+    std::vector<std::string> details = {};
+    nlohmann::ordered_json facts = nullptr;
+};
+
+struct CheckSection {
+    std::string title;
+    std::vector<CheckLine> lines;
+};
+
+// The sections. Each reads the game folder through the simulated host's OS
+// layer, as the plug-in would; the host must be set up on the game folder.
+CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& exeFile);
+CheckSection CheckPluginFiles(const std::string& gameDir);
+CheckSection CheckDeviceArt();
+CheckSection CheckStations();
+CheckSection CheckSettings();

@@ -1,0 +1,585 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backends/sim/sim_display.h"
+#include "backends/sim/texture_dictionary_format.h"
+#include "core/radio_tables.h"
+#include "tests/linux/audio_fixture.h"
+#include "tests/linux/sim_program.h"
+#include "tests/support/id3_builder.h"
+#include "tests/support/pe_builder.h"
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/txd_builder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A texture dictionary file as the host loads it, holding one small texture.
+std::string ArtFile(const std::string& textureName) {
+    const TempDir scratch;
+    const fs::path file = scratch.path() / "art.txd";
+    SimTexture texture{textureName, 4, 2, std::vector<uint8_t>(4 * 2 * 4, 0x80)};
+    if (!SimWriteTextureDictionary(file.string().c_str(), {texture})) return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the art reader says about the first 50 bytes of a good file.
+std::string BrokenArtReason() {
+    const std::string cut = ArtFile("jk_2001").substr(0, 50);
+    std::vector<TxdTexture> textures;
+    std::string why;
+    ReadTextureDictionary({reinterpret_cast<const uint8_t*>(cut.data()), cut.size()}, textures,
+                          why);
+    return why;
+}
+
+// An installation that works: the host at release 100, the plug-in, the
+// device art, one station with one track, the radio files and an empty
+// scripts folder (the settings file is made on first start).
+void CompleteGame(const TempDir& game) {
+    game.WriteFile("host.exe", pe::HostExe(100));
+    game.WriteFile("jukelo.asi", pe::Dll());
+    game.WriteFile("models/jukelo_iii.txd", ArtFile("jk_2001"));
+    game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
+    for (const char* wav : RadioWavFiles) game.WriteFile(std::string("AUDIO/") + wav, "RIFF");
+    game.MakeDir("scripts");
+}
+
+void WriteIni(const TempDir& game, const std::string& text) {
+    game.WriteFile("scripts/jukelo.ini", text);
+}
+
+struct Expected {
+    const char* mark;
+    std::string text;  // a part of the line's text
+};
+
+struct CheckCase {
+    const char* name;
+    std::function<void(const TempDir&)> change;  // applied to a complete game
+    int exitCode;
+    const char* verdict;  // the verdict's mark
+    std::vector<Expected> lines;
+    std::map<std::string, std::string> values = {};  // setting -> effective value
+    std::string extraArguments = "";
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+void Remove(const TempDir& game, const std::string& relative) {
+    fs::remove_all(game.path() / relative);
+}
+
+std::vector<CheckCase> Cases() {
+    return {
+        {"complete installation",
+         [](const TempDir&) {},
+         0,
+         "ok",
+         {{"ok", "host.exe: release 100, supported"},
+          {"ok", "jukelo.asi in the game folder"},
+          {"ok", "models\\jukelo_iii.txd holds \"jk_2001\", 4 x 2, 8888"},
+          {"ok", "station 1, \"Alpha\": 1 track"},
+          {"ok", "all 9 radio files in AUDIO\\"},
+          {"ok",
+           "scripts\\jukelo.ini is missing: will be created with the defaults on first start"}},
+         {{"NEXT_TRACK", "34"}, {"JUKELO_POS", "20.00 300.00 200.00 120.00"}}},
+        // The host executable.
+        {"release 110",
+         [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(110)); },
+         1,
+         "problem",
+         {{"problem", "host.exe: release 110: the plug-in stays inactive there"}}},
+        {"release 120",
+         [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(120)); },
+         1,
+         "problem",
+         {{"problem", "host.exe: release 120: the plug-in stays inactive there"}}},
+        {"no release marker",
+         [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(0)); },
+         1,
+         "problem",
+         {{"problem", "host.exe: no release marker, unknown release"}}},
+        {"host cut short in its headers",
+         [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(100).substr(0, 100)); },
+         1,
+         "problem",
+         {{"problem", "host.exe cut short inside its optional header"}}},
+        {"host cut short in its code",
+         [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(100).substr(0, 0x1000)); },
+         1,
+         "problem",
+         {{"problem", "host.exe cut short inside its sections"}}},
+        {"host that is no program",
+         [](const TempDir& g) { g.WriteFile("host.exe", "#!/bin/sh\necho hello\n"); },
+         1,
+         "problem",
+         {{"problem", "host.exe not a Windows program (no MZ header)"}}},
+        {"64-bit host",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe",
+                         pe::Image({.machine = 0x8664, .is64Bit = true, .sections = {}}));
+         },
+         1,
+         "problem",
+         {{"problem", "host.exe is not a 32-bit x86 program"},
+          {"problem", "host.exe: no release marker"}}},
+        {"no program at all",
+         [](const TempDir& g) { Remove(g, "host.exe"); },
+         1,
+         "problem",
+         {{"problem", "no .exe file in the game folder"}}},
+        {"host named with --exe",
+         [](const TempDir& g) {
+             Remove(g, "host.exe");
+             g.WriteFile("elsewhere/game.EXE", pe::HostExe(100));
+         },
+         0,
+         "ok",
+         {{"ok", "game.EXE: release 100, supported"}},
+         {},
+         "--exe {dir}/elsewhere/game.EXE"},
+        {"--exe naming a missing file",
+         [](const TempDir&) {},
+         1,
+         "problem",
+         {{"problem", "gone.exe cannot be read: its release cannot be read"}},
+         {},
+         "--exe {dir}/gone.exe"},
+        {"host beside other programs",
+         [](const TempDir& g) {
+             g.WriteFile("setup.exe", pe::HostExe(0));
+             g.WriteFile("readme.exe", "text");
+         },
+         0,
+         "ok",
+         {{"ok", "host.exe: release 100, supported"},
+          {"ok", "not the host (no release marker): readme.exe, setup.exe"}}},
+        {"two hosts",
+         [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(110)); },
+         1,
+         "problem",
+         {{"problem", "copy.exe: release 110"},
+          {"warning", "several programs carry a release marker (copy.exe, host.exe)"}}},
+        {"several programs, none marked",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe", pe::HostExe(0));
+             g.WriteFile("setup.exe", pe::Dll());
+         },
+         1,
+         "problem",
+         {{"problem",
+           "none of the programs in the game folder carries a release marker "
+           "(host.exe, setup.exe)"}}},
+        // The plug-in files.
+        {"no plug-in file",
+         [](const TempDir& g) { Remove(g, "jukelo.asi"); },
+         1,
+         "problem",
+         {{"problem", "jukelo.asi is in neither the game folder nor scripts\\"}}},
+        {"plug-in in scripts",
+         [](const TempDir& g) {
+             Remove(g, "jukelo.asi");
+             g.WriteFile("scripts/JUKELO.ASI", pe::Dll());
+         },
+         0,
+         "ok",
+         {{"ok", "JUKELO.ASI in scripts\\"}}},
+        {"two copies of the plug-in",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.asi", pe::Dll()); },
+         0,
+         "warning",
+         {{"ok", "jukelo.asi in the game folder"},
+          {"ok", "jukelo.asi in scripts\\"},
+          {"warning", "2 copies of jukelo.asi"}}},
+        {"plug-in file that is no library",
+         [](const TempDir& g) { g.WriteFile("jukelo.asi", std::string(30, 'x')); },
+         1,
+         "problem",
+         {{"problem", "jukelo.asi in the game folder not a Windows program (no MZ header)"}}},
+        {"plug-in file that is a program",
+         [](const TempDir& g) { g.WriteFile("jukelo.asi", pe::HostExe(0)); },
+         1,
+         "problem",
+         {{"problem", "jukelo.asi in the game folder is not a 32-bit Windows library"}}},
+        // The device art.
+        {"no device art",
+         [](const TempDir& g) { Remove(g, "models"); },
+         0,
+         "warning",
+         {{"warning",
+           "models\\jukelo_iii.txd is missing: the device's texts show without its "
+           "picture"}}},
+        {"broken device art",
+         [](const TempDir& g) {
+             g.WriteFile("models/jukelo_iii.txd", ArtFile("jk_2001").substr(0, 50));
+         },
+         0,
+         "warning",
+         {{"warning", "models\\jukelo_iii.txd cannot be loaded (" + BrokenArtReason() +
+                          "): the device's texts show without its picture"}}},
+        {"device art without its texture",
+         [](const TempDir& g) { g.WriteFile("models/jukelo_iii.txd", ArtFile("other")); },
+         0,
+         "warning",
+         {{"warning", "models\\jukelo_iii.txd holds no texture \"jk_2001\" (it holds \"other\")"}}},
+        {"device art compressed, its name in capitals",
+         [](const TempDir& g) {
+             txd::Block block;
+             block.name = "JK_2001";
+             block.rasterFormat = 0x0200;
+             block.depth = 16;
+             block.compression = 1;
+             block.width = 4;
+             block.height = 4;
+             block.levelData = {{0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0}};
+             const txd::Bytes file = txd::File({block});
+             g.WriteFile("models/jukelo_iii.txd", std::string(file.begin(), file.end()));
+         },
+         0,
+         "ok",
+         {{"ok", "models\\jukelo_iii.txd holds \"jk_2001\", 4 x 4, DXT1"}}},
+        // Stations.
+        {"stations with skipped files and an empty station",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
+             g.WriteFile("mp3_stations/Alpha/notes.txt", "x");
+             g.MakeDir("mp3_stations/Beta");
+             g.WriteFile("mp3_stations/loose.mp3", Mp3File());
+         },
+         0,
+         "warning",
+         {{"ok", "station 1, \"Alpha\": 1 track"},
+          {"warning", "station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)"},
+          {"warning", "station 2, \"Beta\": no playable track"},
+          {"warning", "loose.mp3 lies directly in mp3_stations"}}},
+        {"names and tags in the ANSI code page",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Caf\xE9/x.mp3", Mp3File("", id3::V1("Cr\xE8"
+                                                                           "me",
+                                                                           "Z\xF6"
+                                                                           "e",
+                                                                           "", '\0')));
+         },
+         0,
+         "ok",
+         {{"ok", "station 2, \"Caf\xC3\xA9\": 1 track"}}},
+        {"more than ten station folders",
+         [](const TempDir& g) {
+             for (int i = 1; i <= 12; ++i)
+                 g.WriteFile("mp3_stations/S" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+                                 "/t.mp3",
+                             Mp3File());
+         },
+         0,
+         "warning",
+         {{"ok", "station 10, \"S09\": 1 track"},
+          {"warning", "folder \"S10\" is ignored: the plug-in takes the first 10 folders only"},
+          {"warning", "folder \"S11\" is ignored"},
+          {"warning", "folder \"S12\" is ignored"}}},
+        {"no stations folder",
+         [](const TempDir& g) { Remove(g, "mp3_stations"); },
+         0,
+         "warning",
+         {{"warning", "no mp3_stations folder"}}},
+        {"missing radio files",
+         [](const TempDir& g) {
+             Remove(g, "AUDIO/CHAT.wav");
+             Remove(g, "AUDIO/FLASH.wav");
+         },
+         0,
+         "warning",
+         {{"warning", "AUDIO\\CHAT.wav is missing: radio station \"Head Radio\" stays silent"},
+          {"warning", "AUDIO\\FLASH.wav is missing"}}},
+        // Settings.
+        {"settings file with changed keys",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[keybinds]\r\nnext_track=39\r\n[COMMON_UI]\r\nJUKELO_POS=10 200 150 90\r\n");
+         },
+         0,
+         "ok",
+         {{"ok", "scripts\\jukelo.ini is read"}},
+         {{"NEXT_TRACK", "39"}, {"JUKELO_POS", "10.00 200.00 150.00 90.00"}}},
+        {"unknown section and keys",
+         [](const TempDir& g) {
+             WriteIni(g, "[EXTRA]\nNEXT_TRACK=39\n[KEYBINDS]\nFOO=1\nLINE_GAP=3\nno equals sign\n");
+         },
+         0,
+         "warning",
+         {{"warning", "line 1: unknown section [EXTRA]: the plug-in reads nothing in it"},
+          {"warning", "line 4: unknown key FOO in [KEYBINDS]: ignored"},
+          {"warning", "line 5: LINE_GAP belongs in [LIST_UI], not [KEYBINDS]: ignored here"},
+          {"warning", "line 6: \"no equals sign\" is not KEY=value: ignored"}},
+         {{"NEXT_TRACK", "34"}, {"LINE_GAP", "15.00"}}},
+        {"values that are not numbers",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRACK=abc\nVOLUME_UP=107 keys\n[LIST_UI]\nLINE_GAP=abc\n"
+                      "TEXT_SCALE=0.3\nLIST_ITEM_HEIGHT=\n[COMMON_UI]\nJUKELO_OFFSET=1 2 3\n"
+                      "ITEM_PADDING_X=2e6\nHELPER_TEXT_OFFSET=inf 4\n");
+         },
+         0,
+         "warning",
+         {{"warning", "line 2: NEXT_TRACK=abc is not a number: the plug-in reads 0"},
+          {"warning",
+           "line 3: VOLUME_UP=107 keys has text after the number: the plug-in reads 107"},
+          {"warning", "line 5: LINE_GAP=abc is not a number: the plug-in reads 0.00"},
+          {"warning",
+           "line 6: TEXT_SCALE=0.3 needs two numbers: the whole default 0.25 0.50 applies"},
+          {"warning", "line 7: LIST_ITEM_HEIGHT= has no value: the default 10.00 applies"},
+          {"warning",
+           "line 9: JUKELO_OFFSET=1 2 3 has more than two numbers: the plug-in reads 1.00 2.00"},
+          {"warning",
+           "line 10: ITEM_PADDING_X=2e6 is beyond a million or not finite: the plug-in reads 0.00"},
+          {"warning",
+           "line 11: HELPER_TEXT_OFFSET=inf 4 has a number beyond a million or not "
+           "finite, which the plug-in reads as 0: 0.00 4.00"},
+          {"warning", "NEXT_TRACK is 0: the command has no key"}},
+         {{"NEXT_TRACK", "0"},
+          {"LINE_GAP", "0.00"},
+          {"TEXT_SCALE", "0.25 0.50"},
+          {"JUKELO_OFFSET", "1.00 2.00"},
+          {"ITEM_PADDING_X", "0.00"},
+          {"HELPER_TEXT_OFFSET", "0.00 4.00"}}},
+        {"a key or a section given twice",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRACK=39\nnext_track=40\n[LIST_UI]\nLINE_GAP=3\n"
+                      "[keybinds]\nBROWSE_LIST=77\n");
+         },
+         0,
+         "warning",
+         {{"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"},
+          {"warning",
+           "line 6: section [keybinds] is given again: the plug-in reads only the "
+           "first, nothing under this one"}},
+         {{"NEXT_TRACK", "39"}, {"BROWSE_LIST", "76"}, {"LINE_GAP", "3.00"}}},
+        {"lines ended by CR alone, a key without =, an open bracket",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\rNEXT_TRACK\rNEXT_TRACK=39\r[LIST_UI\rVOLUME_UP=100\r");
+         },
+         0,
+         "warning",
+         {{"warning", "line 2: NEXT_TRACK has no \"=\" and so no value: the default 34 applies"},
+          {"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"},
+          {"warning", "line 4: \"[LIST_UI\" lacks its closing bracket: not a section, ignored"}},
+         {{"NEXT_TRACK", "34"}, {"VOLUME_UP", "100"}}},
+        {"byte-order mark, UTF-8",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "\xEF\xBB\xBF[KEYBINDS]\r\nNEXT_TRACK=39\r\nBROWSE_LIST=77\r\n[LIST_UI]"
+                      "\r\nLINE_GAP=9\r\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "the file starts with a byte-order mark (UTF-8): the plug-in skips the mark "
+           "and reads the file as Unicode"}},
+         {{"NEXT_TRACK", "39"}, {"BROWSE_LIST", "77"}, {"LINE_GAP", "9.00"}}},
+        {"byte-order mark, UTF-16",
+         [](const TempDir& g) {
+             std::string utf16 = "\xFF\xFE";
+             for (char c : std::string("[KEYBINDS]\r\nNEXT_TRACK=39\r\nNEXT_TRACK=abc\r\n"))
+                 utf16 += std::string{c, '\0'};
+             WriteIni(g, utf16);
+         },
+         0,
+         "warning",
+         {{"warning", "the file starts with a byte-order mark (UTF-16)"},
+          {"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"}},
+         {{"NEXT_TRACK", "39"}}},
+        {"key codes out of range",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=300\nVOLUME_DOWN=-5\nRELOAD_CONFIG_KEY=255\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "NEXT_TRACK is 300, outside the key codes 1 to 254: no key gives it, the command never "
+           "fires"},
+          {"warning", "VOLUME_DOWN is -5, outside the key codes 1 to 254"},
+          {"warning", "RELOAD_CONFIG_KEY is 255, outside the key codes 1 to 254"}}},
+        {"reload on every frame",
+         [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=-1\n"); },
+         0,
+         "warning",
+         {{"warning", "RELOAD_CONFIG_KEY is -1: the settings file is read again on every frame"}}},
+        {"two commands on one key",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nTOGGLE_SHUFFLE=34\nVOLUME_UP=49\nLIST_SCROLL_UP=40\n"
+                      "LIST_CHOOSE=0x4C\n");
+         },
+         0,
+         "warning",
+         {{"warning", "NEXT_TRACK and TOGGLE_SHUFFLE are both key 34"},
+          {"warning", "VOLUME_UP and digit 1 are both key 49"},
+          {"warning", "LIST_SCROLL_UP and LIST_SCROLL_DOWN are both key 40"},
+          {"warning", "BROWSE_LIST and LIST_CHOOSE are both key 76"}},
+         {{"LIST_CHOOSE", "76"}}},
+        {"device off screen",
+         [](const TempDir& g) { WriteIni(g, "[COMMON_UI]\nJUKELO_POS=700 300 900 120\n"); },
+         0,
+         "warning",
+         {{"warning", "the device lies off screen at 640 x 480"}}},
+        {"device partly off screen",
+         [](const TempDir& g) { WriteIni(g, "[COMMON_UI]\nJUKELO_OFFSET=-100 0\n"); },
+         0,
+         "warning",
+         {{"warning", "the device lies partly off screen at 640 x 480"}}},
+        {"device without area",
+         [](const TempDir& g) { WriteIni(g, "[COMMON_UI]\nJUKELO_POS=200 300 20 120\n"); },
+         0,
+         "warning",
+         {{"warning", "JUKELO_POS gives the device no area"}}},
+        {"odd text settings",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[COMMON_UI]\nTEXT_SCROLL_SPEED=0\n[STATION_UI]\nSTATION_TEXT_SCALE=0 0.5\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "TEXT_SCROLL_SPEED is 0: below 1, long texts scroll at 8 frames per character"},
+          {"warning", "STATION_TEXT_SCALE is 0.00 0.50"}}},
+        {"no scripts folder",
+         [](const TempDir& g) { Remove(g, "scripts"); },
+         0,
+         "warning",
+         {{"warning",
+           "no scripts folder: the plug-in cannot write scripts\\jukelo.ini and runs "
+           "with the defaults"}}},
+        {"settings file that is a folder",
+         [](const TempDir& g) { g.MakeDir("scripts/jukelo.ini"); },
+         0,
+         "warning",
+         {{"warning", "scripts\\jukelo.ini is a folder"}}},
+    };
+}
+
+// Every file and folder below `root` with its bytes, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string bytes = "<folder>";
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        entries[fs::relative(entry.path(), root).string()] = bytes;
+    }
+    return entries;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class CheckGameFolder : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
+    const CheckCase& c = GetParam();
+    TempDir game;
+    CompleteGame(game);
+    c.change(game);
+    const auto before = Snapshot(game.path());
+
+    const SimRun run = RunSim(
+        "", "check " + game.str() + " --json " + Replace(c.extraArguments, "{dir}", game.str()));
+    EXPECT_EQ(run.status, c.exitCode) << run.output;
+    const json report = json::parse(run.output, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << run.output;
+    EXPECT_EQ(report["verdict"]["mark"], c.verdict) << run.output;
+    EXPECT_EQ(report["verdict"]["exitCode"], c.exitCode);
+
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::map<std::string, std::string> values;
+    for (const json& section : report["sections"])
+        for (const json& line : section["lines"]) {
+            lines.emplace_back(line["mark"], line["text"]);
+            if (line.contains("facts") && line["facts"].contains("values"))
+                for (const json& value : line["facts"]["values"])
+                    values[value["key"]] = value["value"];
+        }
+    for (const Expected& expected : c.lines) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.first == expected.mark &&
+                   line.second.find(expected.text) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << expected.mark << ": " << expected.text << "\n" << run.output;
+    }
+    for (const auto& [key, value] : c.values) EXPECT_EQ(values[key], value) << key;
+    // A complete game has nothing to warn about; elsewhere only what is expected.
+    const auto marked = std::count_if(lines.begin(), lines.end(),
+                                      [](const auto& line) { return line.first != "ok"; });
+    const auto expectedMarked =
+        std::count_if(c.lines.begin(), c.lines.end(),
+                      [](const Expected& e) { return std::string(e.mark) != "ok"; });
+    EXPECT_EQ(marked, expectedMarked) << run.output;
+
+    EXPECT_EQ(Snapshot(game.path()), before) << "check wrote into the game folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckGameFolder, ::testing::ValuesIn(Cases()));
+
+TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
+    TempDir game;
+    CompleteGame(game);
+    game.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
+    game.WriteFile("mp3_stations/Alpha/b.mp3", Mp3File("", id3::V1("Cr\xE8"
+                                                                   "me",
+                                                                   "Z\xF6"
+                                                                   "e",
+                                                                   "", '\0')));
+    const SimRun run = RunSim("", "check " + game.str());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nHost executable\n  ok       host.exe: release 100, supported\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(
+        run.output.find("  warning  station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)\n"),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  ok       station 1, \"Alpha\": 2 tracks\n"
+                              "           a.mp3: a.mp3, 0:00\n"
+                              "           b.mp3: Cr\xC3\xA8"
+                              "me / Z\xC3\xB6"
+                              "e, 0:00\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("           NEXT_TRACK             34"), std::string::npos);
+    EXPECT_TRUE(run.output.ends_with("\nwarning:   the plug-in will run; 1 warning above\n"))
+        << run.output;
+}
+
+TEST(CheckReport, HelpAndBadUsage) {
+    TempDir game;
+    for (const std::string& arguments : std::vector<std::string>{
+             "check", "check --json", "check " + game.str() + " extra",
+             "check " + game.str() + " --exe", "check " + game.str() + " --colour",
+             "check " + game.str() + "/missing"}) {
+        const SimRun run = RunSim("", arguments);
+        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find("jukelo-sim check"), std::string::npos) << run.output;
+    }
+    const SimRun help = RunSim("", "check --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n", 0), 0u)
+        << help.output;
+}
+
+}  // namespace
