@@ -19,8 +19,8 @@ build win32
 ctest --preset win32
 
 if [ -x tools/fuzz.sh ]; then
-  echo "== fuzzing the tag readers (bounded)"
-  tools/fuzz.sh
+  echo "== fuzzing every reader of outside input (20 s per target)"
+  tools/fuzz.sh 20
 fi
 
 echo "== Linux build"
