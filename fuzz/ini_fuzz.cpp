@@ -1,8 +1,9 @@
 // libFuzzer target for the settings file: each input becomes
-// scripts\jukelo.ini of a game folder of its own, which LoadSettings reads
-// through the profile functions of the Linux OS layer. Loading must leave the
-// file as it was. Then SaveSettings writes the defaults over the same file, so
-// the profile writer and the header rewrite meet hostile content too.
+// scripts\jukelo.ini of a game folder of its own, read through the profile
+// functions of the Linux OS layer: by one setting's reader, by the whole
+// LoadSettings (which must leave the file as it was), or overwritten by
+// SaveSettings, so that the profile writer and the header rewrite meet
+// hostile content too.
 
 #include <sys/stat.h>
 #include <unistd.h>
