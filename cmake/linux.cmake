@@ -54,3 +54,13 @@ if(benchmark_FOUND)
     add_custom_target(bench ${JK_BENCH_RUNS} USES_TERMINAL)
   endif()
 endif()
+
+# A whole play session of the previewer under valgrind memcheck (not in the
+# sanitizer build: valgrind cannot run a program built with AddressSanitizer).
+find_program(VALGRIND valgrind)
+if(VALGRIND AND NOT JUKELO_SANITIZE)
+  add_test(NAME memcheck_session
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/memcheck-session.sh $<TARGET_FILE:jukelo-sim>
+            ${CMAKE_BINARY_DIR}/memcheck-session)
+  set_tests_properties(memcheck_session PROPERTIES TIMEOUT 900)
+endif()

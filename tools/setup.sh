@@ -8,6 +8,7 @@ packages=(
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
+  valgrind
 )
 win_packages=(wine wine32:i386)
 
