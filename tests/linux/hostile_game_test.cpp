@@ -344,6 +344,9 @@ TEST_F(HostileGameFolders, StartScanAndPlayWithoutHarm) {
 
         // In this process: the start-up, then a short run.
         ResetPluginToLoaded();
+        // Every setting at its default but what the settings file gives.
+        SettingsRecord expected = Settings;
+        expected.NEXT_TRACK = c.nextTrackKey;
         SimConfig config;
         config.gameDir = folder.str();
         StartHost(config);
@@ -353,7 +356,8 @@ TEST_F(HostileGameFolders, StartScanAndPlayWithoutHarm) {
             SCOPED_TRACE("station " + std::to_string(i));
             EXPECT_EQ(WalkStation(Player.stations[i]).size(), size_t(c.trackCounts[i]));
         }
-        EXPECT_EQ(Settings.NEXT_TRACK, c.nextTrackKey);
+        EXPECT_EQ(std::memcmp(&Settings, &expected, sizeof expected), 0)
+            << "next track key " << Settings.NEXT_TRACK;
         if (c.moreChecks) c.moreChecks();
         ShortRun();
         for (int32_t i = 0; i < Player.folderCount; ++i) WalkStation(Player.stations[i]);
