@@ -372,11 +372,12 @@ TEST_F(HostileGameFolders, StartScanAndPlayWithoutHarm) {
                    "--game-dir " + folder.str() + " --headless --frames 90 --keys " + ProgramKeys);
         EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
 
+        // Compared whole, not shown: a megabyte of difference helps nobody.
         if (iniBefore != "missing") {
-            EXPECT_EQ(Snapshot(ini), iniBefore);
+            EXPECT_TRUE(Snapshot(ini) == iniBefore) << "the settings file changed";
         }
         if (!scriptsBefore.empty()) {
-            EXPECT_EQ(Snapshot(scripts), scriptsBefore);
+            EXPECT_TRUE(Snapshot(scripts) == scriptsBefore) << "the file named scripts changed";
         }
     }
 }
