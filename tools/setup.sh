@@ -8,7 +8,8 @@ packages=(
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
-  valgrind
+  libtag1-dev  # the tag benchmark's comparison only; nothing else links it
+  valgrind     # the memory check of a whole play session
 )
 win_packages=(wine wine32:i386)
 

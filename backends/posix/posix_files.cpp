@@ -2,10 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "backends/posix/posix_paths.h"
 #include "core/platform.h"
 
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
+    // A file read by the path exactly as spelled is the one the case-blind
+    // search would find, so only a miss pays for that search. Writing always
+    // goes through it: a new file must not sit beside one that differs in case.
+    if (path != nullptr && mode[0] == 'r') {
+        std::string spelled = path;
+        for (char& c : spelled)
+            if (c == '\\') c = '/';
+        if (std::FILE* file = std::fopen(spelled.c_str(), mode)) return file;
+    }
     return std::fopen(ResolveHostPath(path).c_str(), mode);
 }
 

@@ -1,10 +1,16 @@
 #include "config/number_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
 namespace {
+
+// A million virtual-screen units: far beyond any screen (the virtual screen is
+// 640 units wide), yet small enough that scaled to the largest screen, summed
+// with other values or turned into whole pixels it stays well in range.
+constexpr float LayoutLimit = 1e6f;
 
 // The blanks the C library's number scanning skips.
 bool IsBlank(char c) {
@@ -27,9 +33,12 @@ const char* ScanFloat(const char* text, float* value) {
     const std::from_chars_result result =
         std::from_chars(text, text + std::strlen(text), number, std::chars_format::general);
     if (result.ptr == text) return nullptr;
-    // A number too large or too small for a float still counts as a number; it
-    // reads as 0 rather than as an infinity that would throw the layout off.
-    if (result.ec == std::errc::result_out_of_range) number = 0.0f;
+    // Every number read is a layout value, which must stay finite through
+    // every scaling and sum the display makes. A number too large or too small
+    // for a float, an infinity, a not-a-number or a magnitude beyond
+    // LayoutLimit still counts as a number, but reads as 0.
+    if (result.ec == std::errc::result_out_of_range || !(std::fabs(number) <= LayoutLimit))
+        number = 0.0f;
     *value = negative ? -number : number;
     return result.ptr;
 }

@@ -8,7 +8,8 @@
 
 // Reads one decimal number at the start of `text` after any blanks, with an
 // optional sign. Gives the first character after the number, or none when the
-// text does not start with a number (then `value` is untouched).
+// text does not start with a number (then `value` is untouched). A number that
+// is not finite or lies beyond a million either way reads as 0.
 const char* ScanFloat(const char* text, float* value);
 
 // Writes `value` with two decimals ("%.2f" in the "C" locale) and a NUL.

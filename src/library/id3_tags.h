@@ -5,9 +5,11 @@
 struct TrackRecord;
 
 // Fills title, artist and album from the ID3v2 tag at the start of the file
-// named by the record's path: every non-empty TIT2, TPE1 and TALB text found,
-// a later frame replacing an earlier one. Fields stay as they were on any
-// failure.
+// named by the record's path: every non-empty TIT2, TPE1 and TALB text found
+// (TT2, TP1 and TAL in a version 2.2 tag), a later frame replacing an earlier
+// one. Extended headers are skipped and unsynchronisation undone; UTF-16 and
+// UTF-8 texts are converted to the ANSI code page. Fields stay as they were on
+// any failure.
 void ReadId3v2Tags(TrackRecord& record);
 
 // Fills those of title, artist and album that are still null or empty from the

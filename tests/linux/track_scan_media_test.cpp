@@ -40,7 +40,7 @@ TEST_F(MediaScan, RealFilesGiveTagsAndDecodedLengths) {
     const FolderStation& station = ScanOnly();
     const std::vector<const TrackRecord*> tracks = WalkStation(station);
     ASSERT_EQ(tracks.size(), 3u);
-    EXPECT_STREQ(tracks[0]->title, "Caf\xC3\xA9");
+    EXPECT_STREQ(tracks[0]->title, "Caf\xE9");
     EXPECT_STREQ(tracks[0]->artist, "Band");
     EXPECT_STREQ(tracks[0]->album, "Record");
     EXPECT_EQ(tracks[0]->lengthMs, ToneMp3Ms);

@@ -16,6 +16,7 @@ using id3::Frame;
 using id3::Tag;
 using id3::Text;
 using Field = std::optional<std::string>;
+using namespace std::string_literals;
 
 struct Id3v2Case {
     const char* name;
@@ -25,9 +26,7 @@ struct Id3v2Case {
     Field album = std::nullopt;
 };
 
-void PrintTo(const Id3v2Case& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const Id3v2Case& c, std::ostream* out) { *out << c.name; }
 
 std::string Audio() { return id3::FakeAudio(300); }
 
@@ -54,11 +53,12 @@ std::vector<Id3v2Case> Cases() {
          "T", "P", "A"},
         {"Version3SizeIsBigEndian", Tag(3, Frame(3, "TIT2", sized200)) + Audio(), a71 + b128},
         {"SameSizeBytesInVersion4Read72",
-         // 00 00 00 C8 in a version-4 tag: 72 bytes of data, so the title is
-         // the 71 bytes after the encoding byte.
-         Tag(4, std::string("TIT2") + id3::BigEndian32(200) + std::string(2, '\0') + sized200) +
+         // 00 00 00 C8 in a version-4 tag: 72 bytes of data, after which a
+         // frame follows, so the title is the 71 bytes after the encoding byte.
+         Tag(4, std::string("TIT2") + id3::BigEndian32(200) + std::string(2, '\0') + Text(0, a71) +
+                    TextFrame(4, "TPE1", 0, std::string(117, 'p'))) +
              Audio(),
-         a71},
+         a71, std::string(117, 'p')},
         {"Utf16LittleEndianMarkWithoutTerminator",
          Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(u"ABC")) + TextFrame(3, "TALB", 0, "Next")) +
              Audio(),
@@ -81,7 +81,6 @@ std::vector<Id3v2Case> Cases() {
         {"Utf16BigEndianWithoutMark",
          Tag(3, TextFrame(3, "TALB", 2, id3::Utf16Be(u"Album", false))) + Audio(), std::nullopt,
          std::nullopt, "Album"},
-        {"Utf8StoredRaw", Tag(3, TextFrame(3, "TIT2", 3, "Caf\xC3\xA9")) + Audio(), "Caf\xC3\xA9"},
         {"Latin1StoredRaw", Tag(3, TextFrame(3, "TIT2", 0, "Caf\xE9")) + Audio(), "Caf\xE9"},
         {"EncodingAboveThree", Tag(3, TextFrame(3, "TIT2", 4, "Hello")) + Audio(), std::nullopt},
         {"TextEndsAtNul", Tag(3, TextFrame(3, "TIT2", 0, std::string("Hi\0there", 8))) + Audio(),
@@ -132,20 +131,6 @@ std::vector<Id3v2Case> Cases() {
          "Kept"},
         {"TooFewBytesForAFrameHeader",
          Tag(3, TextFrame(3, "TIT2", 0, "Kept") + "TPE1\0\0") + Audio(), "Kept"},
-        // Undoing unsynchronisation would drop the 00 after FF and keep E0 Z.
-        {"UnsynchronisationFlagIgnored",
-         Tag(3, TextFrame(3, "TIT2", 0, std::string("A\xFF\x00\xE0Z", 5)), 0x80) + Audio(),
-         "A\xFF"},
-        {"ExtendedHeaderReadAsFrame",
-         // Size 6, no flags, no padding: as a frame its size bytes are 0 and the walk ends.
-         Tag(3, id3::BigEndian32(6) + std::string(6, '\0') + TextFrame(3, "TIT2", 0, "Hidden"),
-             0x40) +
-             Audio(),
-         std::nullopt},
-        {"Version2TagWalkedWithTenByteFrames",
-         Tag(2, Frame(2, "TT2", Text(0, "Short form"))) + Audio(), std::nullopt},
-        {"Version2TagWithTenByteFrames", Tag(2, TextFrame(3, "TIT2", 0, "Long form")) + Audio(),
-         "Long form"},
         {"FrameFlagsIgnored", Tag(3, Frame(3, "TIT2", Text(0, "Flagged"), 0x00C0)) + Audio(),
          "Flagged"},
         {"NoTagAtAll", Audio(), std::nullopt},
@@ -165,6 +150,172 @@ std::vector<Id3v2Case> Cases() {
     };
 }
 
+// Extended headers are skipped by their own size, checked against the tag.
+std::vector<Id3v2Case> ExtendedHeaderCases() {
+    const std::string title = TextFrame(3, "TIT2", 0, "Title");
+    const std::string title4 = TextFrame(4, "TIT2", 0, "Title");
+    return {
+        {"Version3SizeLeavesItselfOut",
+         Tag(3, id3::BigEndian32(6) + std::string(6, '\0') + title, 0x40) + Audio(), "Title"},
+        {"Version3WithChecksum",
+         Tag(3, id3::BigEndian32(10) + "\x80\x00\x00\x00\x00\x00\x12\x34\x56\x78"s + title, 0x40) +
+             Audio(),
+         "Title"},
+        {"Version4SizeCountsItself",
+         Tag(4, id3::Synchsafe(6) + "\x01\x00"s + title4, 0x40) + Audio(), "Title"},
+        {"Version4WithChecksum",
+         Tag(4, id3::Synchsafe(12) + "\x01\x20\x05\x01\x02\x03\x04\x05"s + title4, 0x40) + Audio(),
+         "Title"},
+        {"Version3PastTheTag", Tag(3, id3::BigEndian32(1000) + title, 0x40) + Audio(),
+         std::nullopt},
+        {"Version4PastTheTag", Tag(4, id3::Synchsafe(1000) + title4, 0x40) + Audio(), std::nullopt},
+        {"Version4TooSmallToHoldItself", Tag(4, id3::Synchsafe(3) + title4, 0x40) + Audio(),
+         std::nullopt},
+        {"TagTooShortForTheSize", Tag(3, "\x00\x00"s, 0x40) + Audio(), std::nullopt},
+    };
+}
+
+// Unsynchronised bytes (a 00 after each FF) are undone before the text is read.
+std::vector<Id3v2Case> UnsynchronisationCases() {
+    using id3::Unsynchronise;
+    const std::string latin1 = Text(0, "A\xFF\xE9Z");
+    const std::string expected = "A\xFF\xE9Z";
+    // A frame of 255 data bytes has FF in its size: the header is undone too.
+    const std::string long3 = TextFrame(3, "TIT2", 0, std::string(254, 'x'));
+    const std::string crcHeader =
+        id3::BigEndian32(10) + "\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF"s;
+    return {
+        {"Version3WholeBody",
+         Tag(3, Unsynchronise(Frame(3, "TIT2", latin1) + TextFrame(3, "TPE1", 0, "Next")), 0x80) +
+             Audio(),
+         expected, "Next"},
+        {"Version3FrameHeader",
+         Tag(3, Unsynchronise(long3 + TextFrame(3, "TALB", 0, "After")), 0x80) + Audio(),
+         std::string(254, 'x'), std::nullopt, "After"},
+        {"Version3ExtendedHeaderUndoneFirst",
+         Tag(3, Unsynchronise(crcHeader + Frame(3, "TIT2", latin1)), 0xC0) + Audio(), expected},
+        {"Version3FlagClearKeepsBytes", Tag(3, Frame(3, "TIT2", Unsynchronise(latin1))) + Audio(),
+         "A\xFF"},
+        {"Version4FrameFlag",
+         Tag(4, Frame(4, "TIT2", Unsynchronise(latin1), 0x0002) + TextFrame(4, "TPE1", 0, "Next")) +
+             Audio(),
+         expected, "Next"},
+        {"Version4TagFlagCoversEveryFrame",
+         Tag(4, Frame(4, "TIT2", Unsynchronise(latin1)), 0x80) + Audio(), expected},
+        {"Version4FlagsClearKeepBytes", Tag(4, Frame(4, "TIT2", Unsynchronise(latin1))) + Audio(),
+         "A\xFF"},
+        {"Version4Utf16Mark",
+         Tag(4, Frame(4, "TPE1", Unsynchronise(Text(1, id3::Utf16Le(u"ABC"))), 0x0002)) + Audio(),
+         std::nullopt, "ABC"},
+        {"Version4DataLengthBeforeData",
+         Tag(4, Frame(4, "TIT2", id3::Synchsafe(5) + Unsynchronise(latin1), 0x0003)) + Audio(),
+         expected},
+        {"Version4DataLengthWithoutData",
+         Tag(4, Frame(4, "TIT2", "\x00\x00"s, 0x0001) + TextFrame(4, "TPE1", 0, "Next")) + Audio(),
+         std::nullopt, "Next"},
+    };
+}
+
+// Version 2.2: three-character names, three-byte sizes, six-byte frame headers.
+std::vector<Id3v2Case> Version22Cases() {
+    return {
+        {"AllThreeFrames",
+         Tag(2, TextFrame(2, "TT2", 0, "T") + TextFrame(2, "TP1", 0, "P") +
+                    TextFrame(2, "TAL", 0, "A")) +
+             Audio(),
+         "T", "P", "A"},
+        {"ThreeByteSize",
+         Tag(2, TextFrame(2, "TT2", 0, std::string(299, 't')) + TextFrame(2, "TP1", 0, "P")) +
+             Audio(),
+         std::string(299, 't'), "P"},
+        {"Utf16Text", Tag(2, TextFrame(2, "TAL", 1, id3::Utf16Le(u"Wide"))) + Audio(), std::nullopt,
+         std::nullopt, "Wide"},
+        {"PictureSkippedBySize",
+         Tag(2, Frame(2, "PIC", TextFrame(2, "TT2", 0, "Inside")) + TextFrame(2, "TP1", 0, "P")) +
+             Audio(),
+         std::nullopt, "P"},
+        {"OtherTextFramesDropped",
+         Tag(2, TextFrame(2, "TT1", 0, "Group") + TextFrame(2, "TT2", 0, "Main")) + Audio(),
+         "Main"},
+        {"FourCharacterFramesNotRead", Tag(2, TextFrame(3, "TIT2", 0, "Long form")) + Audio(),
+         std::nullopt},
+        {"FrameRunningPastTagEndsWalk",
+         Tag(2, TextFrame(2, "TT2", 0, "Kept") + id3::FrameWithSize(2, "TP1", 100, Text(0, "S"))) +
+             Audio(),
+         "Kept"},
+        {"Unsynchronised",
+         Tag(2, id3::Unsynchronise(TextFrame(2, "TT2", 0, "A\xFF\xE9Z")), 0x80) + Audio(),
+         "A\xFF\xE9Z"},
+        {"CompressedTagNotRead", Tag(2, TextFrame(2, "TT2", 0, "Packed"), 0x40) + Audio(),
+         std::nullopt},
+    };
+}
+
+// UTF-8 text converted to the code page; "?" where it has no character or the
+// bytes are not UTF-8.
+std::vector<Id3v2Case> Utf8Cases() {
+    std::string manyAccents;
+    for (int i = 0; i < 600; ++i) manyAccents += "\xC3\xA9";
+    return {
+        {"Latin1Letters", Tag(3, TextFrame(3, "TIT2", 3, "Cr\xC3\xA8me")) + Audio(), "Cr\xE8me"},
+        {"Version4", Tag(4, TextFrame(4, "TPE1", 3, "Bj\xC3\xB6rk")) + Audio(), std::nullopt,
+         "Bj\xF6rk"},
+        {"CodePageAboveLatin1", Tag(3, TextFrame(3, "TIT2", 3, "\xE2\x82\xAC 5")) + Audio(),
+         "\x80 5"},
+        {"MissingFromCodePage", Tag(3, TextFrame(3, "TIT2", 3, "\xCE\xA9 mega")) + Audio(),
+         "? mega"},
+        {"FourByteCharacterIsOneMark",
+         Tag(3, TextFrame(3, "TIT2", 3, "\xF0\x9F\x8E\xB5 Tune")) + Audio(), "? Tune"},
+        {"StrayContinuationByte", Tag(3, TextFrame(3, "TIT2", 3, "A\x80Z")) + Audio(), "A?Z"},
+        {"OverlongForm", Tag(3, TextFrame(3, "TIT2", 3, "A\xC0\xAFZ")) + Audio(), "A??Z"},
+        {"EncodedSurrogate", Tag(3, TextFrame(3, "TIT2", 3, "A\xED\xA0\x80Z")) + Audio(), "A???Z"},
+        {"AboveLastCodePoint", Tag(3, TextFrame(3, "TIT2", 3, "A\xF4\x90\x80\x80Z")) + Audio(),
+         "A????Z"},
+        {"CutOffSequence", Tag(3, TextFrame(3, "TIT2", 3, "A\xE2\x82Z")) + Audio(), "A?Z"},
+        {"CutOffAtFrameEnd", Tag(3, TextFrame(3, "TIT2", 3, "AZ\xE2\x82")) + Audio(), "AZ?"},
+        {"EndsAtNul", Tag(3, TextFrame(3, "TIT2", 3, std::string("Hi\0there", 8))) + Audio(), "Hi"},
+        {"CutAt511Characters", Tag(3, TextFrame(3, "TIT2", 3, manyAccents)) + Audio(),
+         std::string(511, '\xE9')},
+    };
+}
+
+// Version 4 frame sizes some programs wrote as plain numbers.
+std::vector<Id3v2Case> PlainSizeCases() {
+    // Picture bytes that never look like a frame header or padding.
+    const std::string picture(30000, '\xAB');
+    const std::string texts = TextFrame(4, "TIT2", 0, "Title") + TextFrame(4, "TPE1", 0, "Artist") +
+                              TextFrame(4, "TALB", 0, "Album");
+    const std::string kept = TextFrame(4, "TIT2", 0, "Kept");
+    // Size bytes 00 00 01 80: 128 as a synchsafe number, 384 as a plain one.
+    const auto sized384 = [](const std::string& data) {
+        return std::string("APIC") + id3::BigEndian32(384) + std::string(2, '\0') + data;
+    };
+    return {
+        {"PictureBeforeTexts",
+         Tag(4, id3::FrameWithSize(3, "APIC", 30000, picture) + texts) + Audio(), "Title", "Artist",
+         "Album"},
+        {"ZerosInsidePictureAreNotPadding",
+         Tag(4, id3::FrameWithSize(3, "APIC", 30000, std::string(29999, '\0') + "\x01") + texts) +
+             Audio(),
+         "Title", "Artist", "Album"},
+        {"LongTextFrame",
+         Tag(4, id3::FrameWithSize(3, "TIT2", 200, Text(0, std::string(199, 'x'))) +
+                    TextFrame(4, "TPE1", 0, "Artist")) +
+             Audio(),
+         std::string(199, 'x'), "Artist"},
+        {"PlainSizeToTheTagEnd",
+         Tag(4, kept + id3::FrameWithSize(3, "APIC", 30000, picture)) + Audio(), "Kept"},
+        {"PlainSizePastTheTag",
+         Tag(4, kept + sized384(std::string(200, '\xAB')) + TextFrame(4, "TPE1", 0, "Lost")) +
+             Audio(),
+         "Kept"},
+        {"BothReadingsInvalid",
+         Tag(4, kept + sized384(std::string(400, '\xAB')) + TextFrame(4, "TPE1", 0, "Lost")) +
+             Audio(),
+         "Kept"},
+    };
+}
+
 class Id3v2Reader : public ::testing::TestWithParam<Id3v2Case> {
 protected:
     TempDir dir;
@@ -179,8 +330,16 @@ TEST_P(Id3v2Reader, ReadsTextFrames) {
     EXPECT_EQ(TextOf(track.record.album), c.album);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Id3v2Reader, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Cases, Id3v2Reader, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(ExtendedHeader, Id3v2Reader, ::testing::ValuesIn(ExtendedHeaderCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Unsynchronisation, Id3v2Reader,
+                         ::testing::ValuesIn(UnsynchronisationCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Version22, Id3v2Reader, ::testing::ValuesIn(Version22Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Utf8, Id3v2Reader, ::testing::ValuesIn(Utf8Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(PlainFrameSizes, Id3v2Reader, ::testing::ValuesIn(PlainSizeCases()),
+                         CaseName);
 
 using Id3v2ReaderRecord = PluginTest;
 
@@ -201,16 +360,19 @@ TEST_F(Id3v2ReaderRecord, MissingFileLeavesFields) {
     EXPECT_EQ(TextOf(track.record.title), "Kept");
 }
 
-// A small file whose header claims the largest tag: only what the file holds
-// is asked of the heap.
+// A file whose header claims the largest tag: only what the file holds is
+// asked of the heap, whether the file ends within the first read or after it.
 TEST_F(Id3v2ReaderRecord, HugeClaimAllocatesOnlyWhatTheFileHolds) {
-    const std::string body = TextFrame(3, "TIT2", 0, "Small") + id3::FakeAudio(1000);
-    OwnedRecord track(
-        game.WriteFile("t.mp3", id3::TagWithDeclaredSize(3, 0x0FFFFFFF, body)).string());
-    AllocationWatch watch;
-    ReadId3v2Tags(track.record);
-    EXPECT_EQ(TextOf(track.record.title), "Small");
-    EXPECT_LE(watch.LargestRequest(), body.size());
+    for (size_t audio : {size_t(1000), size_t(20000)}) {
+        SCOPED_TRACE(audio);
+        const std::string body = TextFrame(3, "TIT2", 0, "Small") + id3::FakeAudio(audio);
+        OwnedRecord track(
+            game.WriteFile("t.mp3", id3::TagWithDeclaredSize(3, 0x0FFFFFFF, body)).string());
+        AllocationWatch watch;
+        ReadId3v2Tags(track.record);
+        EXPECT_EQ(TextOf(track.record.title), "Small");
+        EXPECT_LE(watch.LargestRequest(), body.size());
+    }
 }
 
 TEST_F(Id3v2ReaderRecord, TagBodyTheHeapRefusesIsSkipped) {

@@ -206,6 +206,41 @@ TEST_F(IniSettings, ValuesAreReadByTheirType) {
     }
 }
 
+// No layout value is ever infinite or not a number, nor so large that the
+// screen's scaling would make it infinite: such a number reads as 0, and it
+// still counts as a number for a pair or a rectangle.
+TEST_F(IniSettings, LayoutValuesAreAlwaysFinite) {
+    struct Case {
+        const char* value;
+        float lineGap;
+    };
+    const Case cases[] = {
+        {"1e999", 0.0f},    {"-1e999", 0.0f},   {"inf", 0.0f},           {"-INF", 0.0f},
+        {"infinity", 0.0f}, {"Infinity", 0.0f}, {"nan", 0.0f},           {"-nan", 0.0f},
+        {"nan(1)", 0.0f},   {"3e38", 0.0f},     {"-3.4e38", 0.0f},       {"1000001", 0.0f},
+        {"1e6", 1e6f},      {"-1e6", -1e6f},    {"999999.5", 999999.5f}, {"infinite", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(std::string("[LIST_UI]\r\nLINE_GAP=") + c.value + "\r\n");
+        LoadSettings();
+        EXPECT_EQ(Settings.LINE_GAP, c.lineGap);
+    }
+
+    WriteIni(
+        "[LIST_UI]\r\nTEXT_SCALE=inf 0.5\r\n"
+        "[COMMON_UI]\r\nJUKELO_POS=nan 2e38 3 -infinity\r\nJUKELO_OFFSET=1 1e30\r\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.TEXT_SCALE.x, 0.0f);
+    EXPECT_EQ(Settings.TEXT_SCALE.y, 0.5f);
+    EXPECT_EQ(Settings.JUKELO_POS.left, 0.0f);
+    EXPECT_EQ(Settings.JUKELO_POS.top, 0.0f);
+    EXPECT_EQ(Settings.JUKELO_POS.right, 3.0f);
+    EXPECT_EQ(Settings.JUKELO_POS.bottom, 0.0f);
+    EXPECT_EQ(Settings.JUKELO_OFFSET.x, 1.0f);
+    EXPECT_EQ(Settings.JUKELO_OFFSET.y, 0.0f);
+}
+
 TEST_F(IniSettings, ReloadAfterTheFileWasDeletedWritesAFreshFile) {
     WriteIni("[KEYBINDS]\r\nNEXT_TRACK=39\r\n[LIST_UI]\r\nLINE_GAP=3\r\n");
     SimStartGraphics();

@@ -49,6 +49,15 @@ std::string Utf16Be(const std::u16string& text, bool withMark) {
     return bytes;
 }
 
+std::string Unsynchronise(const std::string& bytes) {
+    std::string out;
+    for (char byte : bytes) {
+        out += byte;
+        if (byte == '\xFF') out += '\0';
+    }
+    return out;
+}
+
 std::string TagWithDeclaredSize(int version, uint32_t declaredSize, const std::string& body,
                                 uint8_t flags) {
     return std::string("ID3") + char(version) + '\0' + char(flags) + Synchsafe(declaredSize) + body;

@@ -27,6 +27,9 @@ std::string Text(uint8_t encoding, const std::string& bytes);
 std::string Utf16Le(const std::u16string& text, bool withMark = true);
 std::string Utf16Be(const std::u16string& text, bool withMark = true);
 
+// `bytes` unsynchronised the simple way: a 00 after every FF.
+std::string Unsynchronise(const std::string& bytes);
+
 // A whole tag: the ten-byte header announcing the body's size plus `padding`
 // zero bytes, the body and the padding.
 std::string Tag(int version, const std::string& body, uint8_t flags = 0, size_t padding = 0);
