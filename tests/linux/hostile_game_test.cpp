@@ -8,7 +8,10 @@
 // lies there unchanged afterwards.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +87,19 @@ void LinkTracks(const TempDir& game, const std::string& folder, int count, int f
         fs::create_hard_link(original, game.path() / (folder + name));
     }
     fs::remove(original);
+}
+
+// A listening socket's name in the file system; the socket itself is closed
+// again, its name stays.
+void MakeSocket(const fs::path& path) {
+    const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(handle, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(handle);
 }
 
 // A path component of `length` characters, for paths of an exact length.
@@ -219,6 +235,17 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_STREQ(Player.stations[9].name, "S10");
              EXPECT_EQ(RadioOffIndex(), 19);
          }},
+        {"a pipe and a socket named .mp3",
+         [](const TempDir& game) {
+             WriteTrack(game, "mp3_stations/Odd/good.mp3");
+             const fs::path folder = game.path() / "mp3_stations" / "Odd";
+             ASSERT_EQ(::mkfifo((folder / "pipe.mp3").c_str(), 0600), 0);
+             MakeSocket(folder / "socket.mp3");
+         },
+         1,
+         {1},
+         DefaultNextTrack,
+         [] { EXPECT_EQ(TrackTitle(0, 0), "good.mp3"); }},
         {"a symlink loop",
          [](const TempDir& game) {
              const fs::path root = game.MakeDir("mp3_stations");
