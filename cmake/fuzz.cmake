@@ -29,6 +29,9 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/posix_paths.cpp
   backends/posix/posix_profile.cpp)
 
+# The texture dictionary reader and writer: in memory, no OS layer.
+jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)
+
 # The list tools/fuzz.sh reads.
 get_property(jk_fuzz_targets GLOBAL PROPERTY JK_FUZZ_TARGETS)
 string(REPLACE ";" "\n" jk_fuzz_lines "${jk_fuzz_targets}")

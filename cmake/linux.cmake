@@ -29,13 +29,21 @@ file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
 target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2)
 
+# The device art, packed by the previewer's own "txd pack"; the demo game
+# installs exactly this file.
+include(cmake/device_art.cmake)
+jk_add_device_art("$<TARGET_FILE:jukelo-sim>;txd" jukelo-sim)
+target_compile_definitions(jukelo-sim PRIVATE JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")
+
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
   tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES})
 target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main)
 target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
-  JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")
+add_dependencies(jukelo_tests device_art)
 gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)
 
 # Benchmarks (Google Benchmark): one program per file in bench/; the target

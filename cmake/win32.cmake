@@ -7,13 +7,17 @@ add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
+  backends/win32/code_write.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/kit_win32.cpp
   backends/win32/platform_win32_system.cpp)
 target_include_directories(jukelo_win32_host PUBLIC ${JK_INCLUDES})
 
-# The product: no exports, static runtime, system imports only.
-add_library(jukelo_asi SHARED backends/win32/dll_main.cpp)
+# The product: no exports, static runtime, system imports only. The version
+# resource carries the project's version.
+enable_language(RC)
+configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.rc @ONLY)
+add_library(jukelo_asi SHARED backends/win32/dll_main.cpp ${CMAKE_BINARY_DIR}/jukelo_version.rc)
 target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
 target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols)
@@ -48,6 +52,9 @@ target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
 
 set(JK_HARNESS_SOURCES
   tests/win32/harness_main.cpp
+  tests/win32/import_hook.cpp
+  tests/win32/code_write_test.cpp
+  backends/win32/code_write.cpp
   tests/win32/harness_log.cpp
   tests/win32/host_layout.cpp
   tests/win32/host_functions.cpp
@@ -77,5 +84,53 @@ add_dependencies(jukelo_harness jukelo_harness_moved)
 
 add_test(NAME host_harness_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_harness>)
-set_tests_properties(host_harness_under_wine portable_tests_under_wine
-  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
+# Under qemu each program takes about a minute; the first run also makes the
+# Wine prefix.
+set_tests_properties(host_harness_under_wine portable_tests_under_wine PROPERTIES TIMEOUT 1200)
+
+# The device art, packed by the txd tool built for this machine (the
+# simulated host is not part of a Windows build).
+find_program(JK_HOST_CXX NAMES g++ c++ REQUIRED)
+set(JK_TXD_PACKER ${CMAKE_BINARY_DIR}/host-tools/jukelo-txd)
+set(JK_TXD_SOURCES
+  ${CMAKE_SOURCE_DIR}/apps/jukelo-txd/main.cpp
+  ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/txd_tool.cpp
+  ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/backends/sim/texture_dictionary_format.cpp)
+add_custom_command(OUTPUT ${JK_TXD_PACKER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host-tools
+  COMMAND ${JK_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR}
+          -o ${JK_TXD_PACKER} ${JK_TXD_SOURCES} -lpng
+  DEPENDS ${JK_TXD_SOURCES}
+    ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/txd_tool.h
+    ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/png_file.h
+    ${CMAKE_SOURCE_DIR}/backends/sim/texture_dictionary_format.h
+  COMMENT "Building jukelo-txd for this machine")
+include(cmake/device_art.cmake)
+jk_add_device_art(${JK_TXD_PACKER} ${JK_TXD_PACKER})
+
+# The player's package, dist/jukelo-<version>.zip: unpacked into the game
+# folder as it is. Texts get Windows line ends.
+configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
+  @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/mp3_stations/README.txt
+  ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES $<TARGET_FILE:jukelo_asi> DESTINATION .)
+install(FILES ${JK_DEVICE_TXD} DESTINATION models)
+install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt DESTINATION mp3_stations)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME jukelo)
+set(CPACK_PACKAGE_FILE_NAME jukelo-${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)
+set(JK_PLAYER_ZIP jukelo-${PROJECT_VERSION}.zip)
+add_custom_target(dist
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_SOURCE_DIR}/dist
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/cpack/${JK_PLAYER_ZIP} ${CMAKE_SOURCE_DIR}/dist/
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing dist/${JK_PLAYER_ZIP}"
+  VERBATIM)
+add_dependencies(dist jukelo_asi device_art)

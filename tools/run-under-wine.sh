@@ -1,38 +1,72 @@
 #!/usr/bin/env bash
-# Runs a Windows test program under Wine in a prefix of the build's own.
+# Runs a Windows test program under Wine, in a prefix of the build folder's own
+# that the first run makes.
 #
-# Wine runs 32-bit programs through its 32-bit loader. Where the kernel cannot
-# execute 32-bit x86 code (some virtual machines), the loader can still run
-# under qemu's user-mode emulator (qemu-i386 registered with binfmt_misc), but
-# only very slowly: creating the Wine prefix alone takes about half an hour.
-# There the run is reported as skipped (exit 77) unless JUKELO_WINE_EMULATED=1
-# asks for it.
+# Our programs are 32-bit. Wine's 32-bit loader runs them natively where the
+# kernel executes 32-bit x86 code, and under qemu-i386 (registered with
+# binfmt_misc by tools/setup.sh) where it does not; the prefix is a 64-bit one
+# made by the native 64-bit loader either way. A run that cannot start fails
+# and says why.
 set -euo pipefail
 exe=$(realpath "$1"); shift
+build_dir=$(dirname "$exe")
 
-emulated=0
-if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  emulated=1
-fi
-if [ "$emulated" = 1 ]; then
-  if [ "${JUKELO_WINE_EMULATED:-0}" != 1 ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    echo "SKIPPED: this machine cannot execute 32-bit x86 code natively, so Wine does not run $(basename "$exe") here"
-    echo "         (with qemu-i386 registered for 32-bit programs, JUKELO_WINE_EMULATED=1 runs it slowly)"
-    exit 77
-  fi
-  # Wine needs the whole 32-bit address space reserved up front under qemu.
-  export QEMU_RESERVED_VA=0xf0000000
+fail() {
+  echo "FAILED: $(basename "$exe") cannot run under Wine: $*" >&2
+  exit 1
+}
+
+# Whether an enabled binfmt_misc entry hands 32-bit x86 programs to qemu-i386.
+qemu_i386_registered() {
+  local entry
+  for entry in /proc/sys/fs/binfmt_misc/*; do
+    grep -qx enabled "$entry" 2>/dev/null && grep -qs '^interpreter .*qemu-i386' "$entry" && return 0
+  done
+  return 1
+}
+
+wine64_loader=/usr/lib/wine/wine64
+command -v wine >/dev/null || fail "wine is not installed (tools/setup.sh installs it)"
+[ -x "$wine64_loader" ] || fail "wine64 is not installed (tools/setup.sh installs it)"
+
+if qemu_i386_registered; then
+  # Debian's Wine reserves the address space above 0x7FFE0000 at every process
+  # start in 64 KiB steps, and qemu makes each step a slow scan of what it has
+  # reserved. With just over 2 GiB reserved (0x80000000 is too little for
+  # Wine's shared user data) there is almost nothing left to walk; programs
+  # get the 2 GiB 32-bit Windows gives them.
+  export QEMU_RESERVED_VA=0x81000000
+elif ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  fail "this kernel does not run 32-bit x86 code and qemu-i386 is not registered with binfmt_misc (tools/setup.sh registers it)"
 fi
 
-export WINEPREFIX="${WINEPREFIX:-$(dirname "$exe")/wineprefix}"
+export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cd "$(dirname "$exe")"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
+# The tests expect Windows-1252 as the ANSI code page, which Wine derives from
+# the locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# One prefix per build folder, made once; a run that finds it half made (an
+# interrupted first run) makes it again. The lock keeps parallel runs from
+# making it twice.
+exec 9>"$build_dir/wineprefix.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/.made" ]; then
+  rm -rf "$WINEPREFIX"
+  log="$build_dir/wineprefix.log"
+  echo "making the Wine prefix $WINEPREFIX"
+  if ! WINEARCH=win64 "$wine64_loader" wineboot -i >"$log" 2>&1 || ! wineserver -w; then
+    cat "$log" >&2
+    fail "making the Wine prefix failed"
+  fi
+  touch "$WINEPREFIX/.made"
 fi
+flock -u 9
+exec 9>&-
+
+cd "$build_dir"
 status=0
 wine "$exe" "$@" || status=$?
-wineserver -k >/dev/null 2>&1 || true
+wineserver -w || true
 exit "$status"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the previewer need on Debian, when missing.
+# Installs what the build, the tests and the previewer need on Debian, when
+# missing, and makes sure this machine can run the 32-bit Windows test programs.
 set -euo pipefail
 
 packages=(
@@ -9,21 +10,61 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
+  librsvg2-bin unzip  # the device art; the package check
   valgrind     # the memory check of a whole play session
 )
-win_packages=(wine wine32:i386)
+# Wine with both loaders: the 64-bit one makes the prefix and runs the
+# wineserver natively, the 32-bit one runs our programs. qemu runs the 32-bit
+# loader where the kernel cannot.
+win_packages=(wine wine64 wine32:i386 qemu-user-static)
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}" "${win_packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-echo "setup: installing ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo_cmd[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Whether an enabled binfmt_misc entry hands 32-bit x86 programs to qemu-i386.
+qemu_i386_registered() {
+  local entry
+  for entry in /proc/sys/fs/binfmt_misc/*; do
+    grep -qx enabled "$entry" 2>/dev/null && grep -qs '^interpreter .*qemu-i386' "$entry" && return 0
+  done
+  return 1
+}
+
+# 32-bit x86 programs: natively where the kernel runs them, else through
+# qemu-i386 registered with binfmt_misc. Debian registers no i386 handler on
+# amd64, and the registration does not survive a reboot, so it is made here
+# whenever it is missing.
+binfmt=/proc/sys/fs/binfmt_misc
+if qemu_i386_registered; then
+  exit 0
+fi
+if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  exit 0
+fi
+echo "setup: this kernel does not run 32-bit x86 code; registering qemu-i386 with binfmt_misc"
+if [ ! -e "$binfmt/register" ]; then
+  "${sudo_cmd[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
+fi
+# The ELF header of a 32-bit x86 executable or shared object. With F the kernel
+# opens the interpreter now, so it is found from every mount namespace.
+magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+entry=":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F"
+printf '%s' "$entry" | "${sudo_cmd[@]}" tee "$binfmt/register" >/dev/null
+/lib/ld-linux.so.2 --version >/dev/null 2>&1 || {
+  echo "setup: 32-bit x86 programs still do not run after registering qemu-i386" >&2
+  exit 1
+}

@@ -1,28 +1,74 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: the sanitizer build, the product and
 # the portable tests under Wine, a bounded fuzzing run, and the Linux build last.
+# Each stage says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+
+started=$SECONDS
+stage_started=$SECONDS
+stage_name=""
+
+elapsed() {
+  local seconds=$1
+  printf '%dm %02ds' $((seconds / 60)) $((seconds % 60))
+}
+
+# Closes the running stage with its time and opens the next one.
+stage() {
+  [ -n "$stage_name" ] && echo "-- $stage_name took $(elapsed $((SECONDS - stage_started)))"
+  stage_name=$1
+  stage_started=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
 
 build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
 }
 
-echo "== sanitizer build (ASan + UBSan)"
+# The Windows test programs' own closing summary under the name of their test
+# (a program's child runs print summaries of their own before it).
+wine_summaries() {
+  awk 'function flush() { printf "%s", summary; summary = "" }
+       /^[0-9]+\/[0-9]+ Testing: / { flush(); test = $3 }
+       /^\[==========\] [0-9]+ tests? from .* ran\./ { summary = "" }
+       /^\[==========\] [0-9]+ tests? from .* ran\./ || /^\[  (PASSED|FAILED|SKIPPED) +\]/ {
+         summary = summary "   " test ": " $0 "\n" }
+       END { flush() }' build/win32/Testing/Temporary/LastTest.log
+}
+
+stage "setup (packages, 32-bit programs)"
+tools/setup.sh
+
+stage "sanitizer build (ASan + UBSan)"
 build linux-asan
 ctest --preset linux-asan
 
-echo "== jukelo.asi and the portable tests under Wine"
+stage "jukelo.asi and the Windows test programs under Wine"
 build win32
-ctest --preset win32
+status=0
+ctest --preset win32 || status=$?
+wine_summaries
+[ "$status" -eq 0 ] || exit "$status"
+
+stage "the player's package"
+cmake --build --preset win32 --target dist
 
 if [ -x tools/fuzz.sh ]; then
-  echo "== fuzzing every reader of outside input (20 s per target)"
+  stage "fuzzing every reader of outside input (20 s per target)"
   tools/fuzz.sh 20
 fi
 
-echo "== Linux build"
+stage "Linux build"
 build linux
 ctest --preset linux
+
+stage "the player's package, checked"
+version=$(sed -n 's/^project(jukelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tools/check-package.sh "dist/jukelo-$version.zip" build/linux/jukelo-sim \
+  build/linux/art/jukelo_iii.txd
+
+stage ""
+echo "== all tests passed in $(elapsed $((SECONDS - started)))"

@@ -9,7 +9,6 @@
 
 #include "apps/jukelo-sim/demo_audio.h"
 #include "apps/jukelo-sim/demo_tags.h"
-#include "backends/sim/sim_display.h"
 #include "core/radio_tables.h"
 
 namespace fs = std::filesystem;
@@ -85,30 +84,19 @@ bool WriteBytes(const fs::path& path, const std::string& bytes) {
     return bool(file);
 }
 
-// The device: a dark rounded body with a lighter rim and a screen window.
-SimTexture DevicePicture() {
-    SimTexture texture;
-    texture.name = "jk_2001";
-    texture.width = 128;
-    texture.height = 128;
-    texture.rgba.resize(size_t(texture.width) * texture.height * 4);
-    const float radius = 14.0f;
-    for (uint32_t y = 0; y < texture.height; ++y) {
-        for (uint32_t x = 0; x < texture.width; ++x) {
-            const float cx = std::max(0.0f, std::max(radius - x, x - (texture.width - 1 - radius)));
-            const float cy =
-                std::max(0.0f, std::max(radius - y, y - (texture.height - 1 - radius)));
-            const float outside = std::sqrt(cx * cx + cy * cy) - radius;
-            uint8_t* p = &texture.rgba[(size_t(y) * texture.width + x) * 4];
-            const bool screen = x >= 12 && x < 116 && y >= 14 && y < 84;
-            const uint8_t shade = uint8_t(70 - y / 4);
-            p[0] = screen ? 24 : outside > -3 ? 150 : shade;
-            p[1] = screen ? 40 : outside > -3 ? 150 : shade;
-            p[2] = screen ? 34 : outside > -3 ? 165 : uint8_t(shade + 12);
-            p[3] = outside > 0 ? 0 : 255;
-        }
+// The device art the build made, the file a player installs. It is copied
+// on every start, so a demo game built earlier shows the current art.
+bool InstallDeviceArt(const fs::path& dir, std::string& error) {
+    const fs::path built = JUKELO_DEVICE_TXD;
+    std::error_code failure;
+    fs::copy_file(built, dir / "models" / "jukelo_iii.txd", fs::copy_options::overwrite_existing,
+                  failure);
+    if (failure) {
+        error = "cannot install the device art " + built.string() + ": " + failure.message() +
+                " (build the target device_art)";
+        return false;
     }
-    return texture;
+    return true;
 }
 
 bool BuildDemoGame(const fs::path& dir, std::string& error) {
@@ -148,11 +136,6 @@ bool BuildDemoGame(const fs::path& dir, std::string& error) {
             return false;
         }
     }
-    const fs::path txd = dir / "models" / "jukelo_iii.txd";
-    if (!SimWriteTextureDictionary(txd.string().c_str(), {DevicePicture()})) {
-        error = "cannot write " + txd.string();
-        return false;
-    }
     return WriteBytes(dir / CompleteMarker, "built by jukelo-sim\n");
 }
 
@@ -176,5 +159,6 @@ std::string PrepareDemoGame(bool rebuild, std::string& error) {
     if (rebuild || !fs::exists(dir / CompleteMarker)) {
         if (!BuildDemoGame(dir, error)) return "";
     }
+    if (!InstallDeviceArt(dir, error)) return "";
     return dir.string();
 }

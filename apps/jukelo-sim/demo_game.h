@@ -1,8 +1,9 @@
 #pragma once
 
 // The built-in demo game: a small game folder in the user's cache folder with
-// three folder stations, the host's nine radio WAVs, a device picture and an
-// empty scripts folder (the plug-in writes its INI file there on first start).
+// three folder stations, the host's nine radio WAVs, the device art the build
+// made and an empty scripts folder (the plug-in writes its INI file there on
+// first start).
 
 #include <string>
 

@@ -1,7 +1,8 @@
 // jukelo-sim: the simulated host as a program. It shows the plug-in in a
 // window with sound and keyboard, or runs it headless on a virtual clock for
 // scripts and screenshots, on a game folder or on its built-in demo game;
-// "jukelo-sim scan" lists the stations and tracks the plug-in found.
+// "jukelo-sim scan" lists the stations and tracks the plug-in found;
+// "jukelo-sim txd" packs, unpacks and lists texture dictionaries.
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +12,13 @@
 #include "apps/jukelo-sim/headless_run.h"
 #include "apps/jukelo-sim/scan_report.h"
 #include "apps/jukelo-sim/sim_options.h"
+#include "apps/jukelo-sim/txd_tool.h"
 #include "apps/jukelo-sim/window_run.h"
 #include "backends/sim/media/sim_backdrop.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "txd") == 0) return RunTxdTool(argc - 1, argv + 1);
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

@@ -88,6 +88,7 @@ void PrintSimUsage() {
     std::fprintf(stderr,
                  "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"
                  "       jukelo-sim scan GAME_DIR [--json]\n"
+                 "       jukelo-sim txd pack|unpack|list ...  (texture dictionaries)\n"
                  "Without --game-dir the built-in demo game is used.\n"
                  "  --reset-demo             build the demo game again\n"
                  "  --screen WxH             the host's screen size (640x480)\n"

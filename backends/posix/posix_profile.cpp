@@ -1,8 +1,10 @@
 // Profile (INI) files of the OS seam on Linux, behaving as the Windows
-// private-profile functions do for what the plug-in asks of them: sections and
-// keys matched without regard to case, blanks around a value trimmed, matching
-// quotes around it removed, CR LF written. Every call reads the file from disk
-// again; nothing is cached.
+// private-profile functions do (Wine is the reference the tests run against)
+// for what the plug-in asks of them: sections and keys matched without regard
+// to case, blanks around a value trimmed, matching quotes around it removed,
+// CR, LF and CR LF all ending a line, CR LF written, a file with a byte-order
+// mark read and written in its Unicode encoding. Every call reads the file
+// from disk again; nothing is cached.
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/profile_encoding.h"
 #include "core/platform.h"
 
 namespace {
@@ -28,14 +31,16 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool SameName(std::string_view a, const char* b) {
-    return a.size() == std::strlen(b) && ::strncasecmp(a.data(), b, a.size()) == 0;
+// Only ASCII letters fold; the plug-in's section and key names are ASCII.
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // One line of the file, as far as lookups care.
 struct ProfileLine {
     enum Kind { Other, Section, Entry } kind = Other;
     std::string_view name;   // section name or key, trimmed
+    bool hasValue = false;   // entries only: a key line without "=" has none
     std::string_view value;  // entries only: trimmed, quotes not yet removed
 };
 
@@ -43,18 +48,19 @@ ProfileLine Classify(std::string_view line) {
     const std::string_view text = Trim(line);
     ProfileLine result;
     if (text.empty() || text.front() == ';') return result;
-    if (text.front() == '[') {
-        std::string_view name = text.substr(1);
-        const size_t close = name.find(']');
-        if (close != std::string_view::npos) name = name.substr(0, close);
+    // A section line needs its closing bracket (what follows it is ignored);
+    // without one the line is a key of the section above.
+    const size_t close = text.front() == '[' ? text.find(']') : std::string_view::npos;
+    if (close != std::string_view::npos) {
         result.kind = ProfileLine::Section;
-        result.name = Trim(name);
+        result.name = Trim(text.substr(1, close - 1));
         return result;
     }
     result.kind = ProfileLine::Entry;
     const size_t equals = text.find('=');
     result.name = Trim(text.substr(0, equals));
-    if (equals != std::string_view::npos) result.value = Trim(text.substr(equals + 1));
+    result.hasValue = equals != std::string_view::npos;
+    if (result.hasValue) result.value = Trim(text.substr(equals + 1));
     return result;
 }
 
@@ -63,27 +69,29 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The file's lines without their line ends. False when there is no readable
-// file; `lines` is then empty.
-bool ReadLines(const std::string& path, std::string* bytes, std::vector<std::string_view>* lines) {
+// The file's text, decoded from its encoding, and its lines without their line
+// ends. False when there is no readable file; `lines` is then empty.
+bool ReadLines(const std::string& path, ProfileText* file, std::vector<std::string_view>* lines) {
     lines->clear();
     if (IsDirectory(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) return false;
+    std::string bytes;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
+    const bool ok = !std::ferror(stream);
+    std::fclose(stream);
     if (!ok) return false;
 
-    std::string_view rest = *bytes;
+    *file = DecodeProfileFile(bytes);
+    std::string_view rest = file->text;
     while (!rest.empty()) {
-        const size_t newline = rest.find('\n');
-        std::string_view line = rest.substr(0, newline);
-        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines->push_back(line);
+        const size_t end = rest.find_first_of("\r\n");
+        lines->push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crLf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+        rest.remove_prefix(end + (crLf ? 2 : 1));
     }
     return true;
 }
@@ -96,18 +104,18 @@ struct KeyPlace {
     size_t lastSectionLine = 0;  // the section's header or its last entry
 };
 
-KeyPlace FindKey(const std::vector<std::string_view>& lines, const char* section, const char* key) {
+// Only the first section of a name is searched, and new keys go to its end;
+// a later section of the same name is ignored, as Windows does.
+KeyPlace FindKey(const std::vector<std::string_view>& lines, std::string_view section,
+                 std::string_view key) {
     KeyPlace place;
     bool inSection = false;
-    bool inFirstSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const ProfileLine line = Classify(lines[i]);
         if (line.kind == ProfileLine::Section) {
-            // A later section of the same name is searched too; new keys
-            // still go to the end of the first one.
+            if (inSection) break;
             inSection = SameName(line.name, section);
-            inFirstSection = inSection && !place.sectionFound;
-            if (inFirstSection) {
+            if (inSection) {
                 place.sectionFound = true;
                 place.lastSectionLine = i;
             }
@@ -117,7 +125,7 @@ KeyPlace FindKey(const std::vector<std::string_view>& lines, const char* section
                 place.keyLine = i;
                 return place;
             }
-            if (inFirstSection) place.lastSectionLine = i;
+            place.lastSectionLine = i;
         }
     }
     return place;
@@ -163,14 +171,17 @@ uint32_t ParseProfileInt(const char* text) {
 uint32_t PlatformProfileString(const char* section, const char* key, const char* fallback,
                                char* out, uint32_t outSize, const char* path) {
     if (out == nullptr || outSize == 0) return 0;
-    std::string_view text = fallback == nullptr ? "" : fallback;
-    std::string bytes;
+    std::string text = fallback == nullptr ? "" : fallback;
+    ProfileText file;
     std::vector<std::string_view> lines;
     // Listing the names of sections or keys (a missing section or key name)
-    // is never asked for; it gives the fallback.
-    if (section != nullptr && key != nullptr && ReadLines(ResolveHostPath(path), &bytes, &lines)) {
-        const KeyPlace place = FindKey(lines, section, key);
-        if (place.keyFound) text = Unquote(Classify(lines[place.keyLine]).value);
+    // is never asked for; it gives the fallback. So does a key line without
+    // "=": the key is there but has no value.
+    if (section != nullptr && key != nullptr && ReadLines(ResolveHostPath(path), &file, &lines)) {
+        const KeyPlace place = FindKey(lines, AnsiToProfileText(file.encoding, section),
+                                       AnsiToProfileText(file.encoding, key));
+        const ProfileLine line = place.keyFound ? Classify(lines[place.keyLine]) : ProfileLine();
+        if (line.hasValue) text = ProfileTextToAnsi(file.encoding, Unquote(line.value));
     }
     const size_t copied = std::min(text.size(), size_t(outSize - 1));
     std::memcpy(out, text.data(), copied);
@@ -194,25 +205,29 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
     const std::string resolved = ResolveHostPath(path);
     if (IsDirectory(resolved)) return false;
 
-    std::string bytes;
+    ProfileText file;
     std::vector<std::string_view> lines;
-    if (!ReadLines(resolved, &bytes, &lines)) {
+    if (!ReadLines(resolved, &file, &lines)) {
         // Only a missing file may be created; one that cannot be read is left alone.
         struct stat info;
         if (::stat(resolved.c_str(), &info) == 0) return false;
     }
 
-    const std::string entry = std::string(key) + "=" + value;
-    const std::string header = std::string("[") + section + "]";
+    // Names and value in the file's own encoding.
+    const std::string sectionText = AnsiToProfileText(file.encoding, section);
+    const std::string keyText = AnsiToProfileText(file.encoding, key);
+    const std::string valueText = AnsiToProfileText(file.encoding, value);
+    const std::string entry = keyText + "=" + valueText;
+    const std::string header = "[" + sectionText + "]";
     std::string replaced;
-    const KeyPlace place = FindKey(lines, section, key);
+    const KeyPlace place = FindKey(lines, sectionText, keyText);
     if (place.keyFound) {
         // The key keeps its spelling in the file; only its value changes.
         const std::string_view old = lines[place.keyLine];
         const size_t equals = old.find('=');
         replaced = equals == std::string_view::npos
-                       ? std::string(Trim(old)) + "=" + value
-                       : std::string(old.substr(0, equals + 1)) + value;
+                       ? std::string(Trim(old)) + "=" + valueText
+                       : std::string(old.substr(0, equals + 1)) + valueText;
         lines[place.keyLine] = replaced;
     } else if (place.sectionFound) {
         lines.insert(lines.begin() + std::ptrdiff_t(place.lastSectionLine) + 1, entry);
@@ -221,13 +236,14 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
         lines.push_back(entry);
     }
 
-    std::string out;
+    std::string text;
     for (std::string_view line : lines) {
-        out.append(line);
-        out += "\r\n";
+        text.append(line);
+        text += "\r\n";
     }
-    std::FILE* file = std::fopen(resolved.c_str(), "wb");
-    if (file == nullptr) return false;  // e.g. the folder does not exist
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    const std::string out = EncodeProfileFile(file.encoding, text);
+    std::FILE* stream = std::fopen(resolved.c_str(), "wb");
+    if (stream == nullptr) return false;  // e.g. the folder does not exist
+    const bool written = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
+    return std::fclose(stream) == 0 && written;
 }

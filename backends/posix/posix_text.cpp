@@ -34,6 +34,8 @@ bool IsLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
+char UnicodeToCp1252(uint16_t unit) { return ToCp1252(unit); }
+
 uint16_t Cp1252ToUnicode(uint8_t byte) {
     return byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
 }

@@ -90,5 +90,7 @@ inline constexpr RGBA SimSceneColour = {36, 52, 70, 255};
 // when the file cannot be written.
 bool SimWriteFramePng(const char* path);
 
-// Texture dictionary files of the simulated host (see sim_texture_dictionary.cpp).
+// Writes a texture dictionary file in the host's format (sizes must be powers
+// of two up to 1024); false when a texture cannot be stored or the file not
+// written.
 bool SimWriteTextureDictionary(const char* path, const std::vector<SimTexture>& textures);

@@ -1,26 +1,22 @@
-// The simulated host's texture dictionary file, little-endian:
-//   8 bytes   "JKTXDIC1"
-//   u32       number of textures (at most 64)
-//   per texture: 32 bytes name (NUL-padded), u32 width, u32 height (each at
-//   most 4096), width x height x 4 bytes RGBA, rows from the top.
-// A file that ends early or breaks a limit is not loaded at all.
+// Texture dictionaries of the simulated host: the host's file format (see
+// texture_dictionary_format.h), read whole when loaded. A file the reader
+// refuses gives no dictionary, as the host's loader does.
 
 #include "backends/sim/sim_texture_dictionary.h"
 
 #include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "backends/sim/texture_dictionary_format.h"
 #include "core/platform.h"
 
 namespace {
 
-constexpr char Magic[8] = {'J', 'K', 'T', 'X', 'D', 'I', 'C', '1'};
-constexpr uint32_t MaxTextures = 64;
-constexpr uint32_t MaxSide = 4096;
-constexpr size_t NameBytes = 32;
+// Larger files are not dictionaries the host would load (64 textures of the
+// largest size at 32 bits fit well below this).
+constexpr long MaxFileBytes = 256L * 1024 * 1024;
 
 struct SimDictionary {
     std::vector<SimTexture> textures;
@@ -31,39 +27,12 @@ std::vector<std::unique_ptr<SimDictionary>>& Loaded() {
     return loaded;
 }
 
-bool ReadU32(std::FILE* file, uint32_t* value) {
-    uint8_t bytes[4];
-    if (std::fread(bytes, 1, 4, file) != 4) return false;
-    *value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-             uint32_t(bytes[3]) << 24;
-    return true;
-}
-
-void WriteU32(std::FILE* file, uint32_t value) {
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                              uint8_t(value >> 24)};
-    std::fwrite(bytes, 1, 4, file);
-}
-
-bool ReadDictionary(std::FILE* file, SimDictionary* dictionary) {
-    char magic[sizeof Magic];
-    uint32_t count = 0;
-    if (std::fread(magic, 1, sizeof magic, file) != sizeof magic) return false;
-    if (std::memcmp(magic, Magic, sizeof Magic) != 0) return false;
-    if (!ReadU32(file, &count) || count > MaxTextures) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        char name[NameBytes + 1] = {};
-        SimTexture texture;
-        if (std::fread(name, 1, NameBytes, file) != NameBytes) return false;
-        if (!ReadU32(file, &texture.width) || !ReadU32(file, &texture.height)) return false;
-        if (texture.width > MaxSide || texture.height > MaxSide) return false;
-        texture.name = name;
-        texture.rgba.resize(size_t(texture.width) * texture.height * 4);
-        if (std::fread(texture.rgba.data(), 1, texture.rgba.size(), file) != texture.rgba.size())
-            return false;
-        dictionary->textures.push_back(std::move(texture));
-    }
-    return true;
+bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    if (size < 0 || size > MaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return false;
+    bytes.resize(size_t(size));
+    return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
@@ -72,10 +41,16 @@ DictionaryHandle SimLoadTextureDictionary(const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
     std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) return nullptr;
-    auto dictionary = std::make_unique<SimDictionary>();
-    const bool complete = ReadDictionary(file, dictionary.get());
+    std::vector<uint8_t> bytes;
+    const bool read = ReadWholeFile(file, bytes);
     std::fclose(file);
-    if (!complete) return nullptr;
+    std::vector<TxdTexture> textures;
+    std::string why;
+    if (!read || !ReadTextureDictionary(bytes, textures, why)) return nullptr;
+    auto dictionary = std::make_unique<SimDictionary>();
+    for (TxdTexture& texture : textures)
+        dictionary->textures.push_back(
+            {std::move(texture.name), texture.width, texture.height, std::move(texture.rgba)});
     Loaded().push_back(std::move(dictionary));
     return reinterpret_cast<DictionaryHandle>(Loaded().back().get());
 }
@@ -103,22 +78,20 @@ void SimDestroyTextureDictionary(DictionaryHandle handle) {
 void SimReleaseAllTextureDictionaries() { Loaded().clear(); }
 
 bool SimWriteTextureDictionary(const char* path, const std::vector<SimTexture>& textures) {
-    if (textures.size() > MaxTextures) return false;
-    for (const SimTexture& texture : textures)
-        if (texture.width > MaxSide || texture.height > MaxSide ||
-            texture.rgba.size() != size_t(texture.width) * texture.height * 4)
-            return false;
+    std::vector<TxdTexture> records;
+    for (const SimTexture& texture : textures) {
+        TxdTexture record;
+        record.name = texture.name;
+        record.width = texture.width;
+        record.height = texture.height;
+        record.rgba = texture.rgba;
+        records.push_back(std::move(record));
+    }
+    std::string why;
+    const std::vector<uint8_t> bytes = WriteTextureDictionary(records, why);
+    if (bytes.empty()) return false;
     std::FILE* file = PlatformOpenFile(path, "wb");
     if (file == nullptr) return false;
-    std::fwrite(Magic, 1, sizeof Magic, file);
-    WriteU32(file, uint32_t(textures.size()));
-    for (const SimTexture& texture : textures) {
-        char name[NameBytes] = {};
-        std::strncpy(name, texture.name.c_str(), NameBytes - 1);
-        std::fwrite(name, 1, NameBytes, file);
-        WriteU32(file, texture.width);
-        WriteU32(file, texture.height);
-        std::fwrite(texture.rgba.data(), 1, texture.rgba.size(), file);
-    }
-    return std::fclose(file) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/win32/code_write.h"
 #include "backends/win32/host_memory.h"
 #include "core/calling_convention.h"
 #include "core/host_addresses.h"
@@ -23,25 +24,25 @@ Function Function_(HostRole role) {
     return HostFunction<Function>(HostAddress(role));
 }
 
-// Makes host code writable for one write and puts its protection back.
 // Nothing is written on a release the plug-in is not built for.
 void WriteCode(uint32_t address, const void* bytes, size_t size) {
     if (!HostReleaseSupported()) return;
-    void* target = reinterpret_cast<void*>(uintptr_t(address) + HostLoadDelta());
-    DWORD oldProtection = 0;
-    if (!VirtualProtect(target, size, PAGE_EXECUTE_READWRITE, &oldProtection)) return;
-    std::memcpy(target, bytes, size);
-    DWORD unused = 0;
-    VirtualProtect(target, size, oldProtection, &unused);
-    FlushInstructionCache(GetCurrentProcess(), target, size);
+    WriteCodeBytes(reinterpret_cast<void*>(uintptr_t(address) + HostLoadDelta()), bytes, size);
 }
 
 char gamePathBuffer[261];
 
 constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
 
+// Start-up asks for several paths; the player is told once per run, not once
+// per path.
+bool gamePathFailureShown = false;
+
 const char* FailGamePath() {
-    MessageBoxA(nullptr, GamePathFailure, "jukelo", MB_OK | MB_ICONERROR);
+    if (!gamePathFailureShown) {
+        gamePathFailureShown = true;
+        MessageBoxA(nullptr, GamePathFailure, "jukelo", MB_OK | MB_ICONERROR);
+    }
     gamePathBuffer[0] = '\0';
     return gamePathBuffer;
 }

@@ -58,12 +58,31 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
     return WritePrivateProfileStringA(section, key, value, path) != 0;
 }
 
+// One character at a time, so that the result is the same on every Windows
+// (and Wine) and on Linux: a character beyond 0xFFFF (a surrogate pair) gives
+// one "?", not one per half; a character the code page lacks gives "?", never
+// a look-alike letter (no best fit); a text too long for the buffer is cut.
+// The last byte is NUL in every case.
 void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
-    if (outSize <= 0) return;
+    if (out == nullptr || outSize <= 0) return;
     std::memset(out, 0, size_t(outSize));
-    // A text too long for the buffer fails to convert as a whole; the last
-    // byte is forced to NUL in every case.
-    WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(wide), -1, out, outSize,
-                        nullptr, nullptr);
-    out[outSize - 1] = '\0';
+    if (wide == nullptr) return;
+    int written = 0;
+    for (const uint16_t* unit = wide; *unit != 0; ++unit) {
+        char bytes[8] = {'?'};
+        int length = 1;
+        const bool pair =
+            unit[0] >= 0xD800 && unit[0] <= 0xDBFF && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF;
+        if (pair) {
+            ++unit;
+        } else {
+            const int converted = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
+                                                      reinterpret_cast<const wchar_t*>(unit), 1,
+                                                      bytes, sizeof bytes, nullptr, nullptr);
+            if (converted > 0) length = converted;
+        }
+        if (written + length > outSize - 1) break;
+        std::memcpy(out + written, bytes, size_t(length));
+        written += length;
+    }
 }

@@ -9,6 +9,7 @@
 #include "core/player_state.h"
 #include "display/display_driver.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/txd_builder.h"
 
 namespace {
 
@@ -233,6 +234,38 @@ TEST_F(DisplayDriver, TextureLoadsFromTheGameFolderAndIsReleasedOnce) {
     SimClearDisplayCalls();
     ReleaseDeviceTexture();
     EXPECT_TRUE(SimDisplayCalls().empty());
+}
+
+// A skin maker's file: a compressed texture found by name among others,
+// decoded at its first level; a file with one fault gives no dictionary.
+TEST_F(DisplayDriver, ASkinMakersDictionaryPreviewsAndABrokenOneLoadsNothing) {
+    txd::Block other;
+    other.name = "background";
+    other.levelData = {{1, 2, 3, 4}};
+    txd::Block device;
+    device.name = "JK_2001";
+    device.rasterFormat = 0x8200;
+    device.depth = 16;
+    device.width = device.height = 4;
+    device.compression = 1;
+    device.levels = 3;
+    device.levelData = {{0xE0, 0x07, 0x00, 0x00, 0, 0, 0, 0}, txd::Bytes(8, 0), txd::Bytes(8, 0)};
+    const txd::Bytes file = txd::File({other, device});
+    game.WriteFile("models/jukelo_iii.txd", std::string(file.begin(), file.end()));
+    LoadDeviceTexture();
+    ASSERT_NE(Player.deviceSprite.texture, nullptr);
+    const auto* texture = reinterpret_cast<const SimTexture*>(Player.deviceSprite.texture);
+    EXPECT_EQ(texture->width, 4u);
+    EXPECT_EQ(std::vector<uint8_t>(texture->rgba.begin(), texture->rgba.begin() + 4),
+              (std::vector<uint8_t>{0, 255, 0, 255}));
+    ReleaseDeviceTexture();
+
+    device.levelCounts = {8, 8, 4};  // the last level's count is wrong
+    const txd::Bytes broken = txd::File({other, device});
+    game.WriteFile("models/jukelo_iii.txd", std::string(broken.begin(), broken.end()));
+    LoadDeviceTexture();
+    EXPECT_EQ(Player.textureDictionary, nullptr);
+    EXPECT_EQ(Player.deviceSprite.texture, nullptr);
 }
 
 TEST_F(DisplayDriver, MissingTextureLeavesTheSpriteWithoutTextureAndStillDraws) {

@@ -1,6 +1,6 @@
 // The profile functions of the OS seam. The same cases run against our own
-// reader on Linux and against the system's functions on Windows, so they hold
-// only what both do.
+// reader on Linux and against the system's functions under Wine, which is the
+// reference: where the two differed, ours was made to do what Wine does.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/platform.h"
 #include "tests/support/plugin_fixture.h"
@@ -168,6 +169,108 @@ TEST_F(ProfileFile, FolderNamesAreFoundWithoutRegardToCase) {
     dir.MakeDir("scripts");
     EXPECT_TRUE(PlatformWriteProfileString("S", "k", "v", HostPath("SCRIPTS\\Test.ini").c_str()));
     EXPECT_EQ(FileBytes(dir.path() / "scripts" / "Test.ini"), "[S]\r\nk=v\r\n");
+}
+
+// The files where profile readers differ: byte-order marks, odd lines, a
+// section given twice, line ends other than CR LF. Each is read, and written
+// once where the writer's result is the same byte for byte under Wine.
+std::string Utf16(std::string_view latin1, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : latin1) {
+        const char units[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+        out.append(units, 2);
+    }
+    return out;
+}
+
+struct Lookup {
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+struct Write {
+    const char* section = nullptr;  // none: the case only reads
+    const char* key = nullptr;
+    const char* value = nullptr;
+    std::string after;  // the whole file afterwards
+};
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Lookup> reads;
+    Write write;
+};
+
+const char* const Mixed = "[Keys]\r\nA=1\r\nB=Cr\xE8me\r\n[Two]\r\nC=3\r\n";
+const char* const MixedWritten = "[Keys]\r\nA=1\r\nB=Cr\xE8me\r\nD=\xE8\r\n[Two]\r\nC=3\r\n";
+const std::vector<Lookup> MixedReads = {
+    {"Keys", "A", "1"}, {"Keys", "B", "Cr\xE8me"}, {"Two", "C", "3"}};
+
+const std::vector<FileCase> FileCases = {
+    // A file with a byte-order mark is Unicode: its text reaches the plug-in
+    // in the ANSI code page and what the plug-in writes goes back as Unicode.
+    {"UTF-8 with its mark",
+     "\xEF\xBB\xBF[Keys]\r\nA=1\r\nB=Cr\xC3\xA8me\r\n[Two]\r\nC=3\r\n",
+     MixedReads,
+     {"Keys", "D", "\xE8",
+      "\xEF\xBB\xBF[Keys]\r\nA=1\r\nB=Cr\xC3\xA8me\r\nD=\xC3\xA8\r\n[Two]\r\nC=3\r\n"}},
+    {"UTF-8 with its mark, a byte that is no UTF-8",
+     "\xEF\xBB\xBF[K]\r\nA=x\xE8y\r\n",
+     {{"K", "A", "x?y"}},
+     {}},
+    {"UTF-16 with its mark",
+     Utf16(Mixed, false),
+     MixedReads,
+     {"Keys", "D", "\xE8", Utf16(MixedWritten, false)}},
+    {"UTF-16 big-endian with its mark",
+     Utf16("[Keys]\r\nA=1\r\n", true),
+     {{"Keys", "A", "1"}},
+     {"Keys", "D", "x", Utf16("[Keys]\r\nA=1\r\nD=x\r\n", true)}},
+    // A key line without "=" has a key but no value: reads give the fallback,
+    // a write gives it one.
+    {"key line without =",
+     "[Keys]\r\nLonely\r\nA=1\r\n",
+     {{"Keys", "Lonely", "fallback"}, {"Keys", "A", "1"}},
+     {"Keys", "Lonely", "v", "[Keys]\r\nLonely=v\r\nA=1\r\n"}},
+    // Without its closing bracket the line is a key of the section above.
+    {"section line without its closing bracket",
+     "[Two]\r\nB=2\r\n[Keys\r\nA=1\r\n",
+     {{"Two", "A", "1"}, {"Keys", "A", "fallback"}},
+     {"Two", "E", "5", "[Two]\r\nB=2\r\n[Keys\r\nA=1\r\nE=5\r\n"}},
+    {"text after the closing bracket", "[Three] x\r\nC=3\r\n", {{"Three", "C", "3"}}, {}},
+    // Only the first section of a name counts, for reads and for writes.
+    {"section that appears twice",
+     "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[S]\r\nC=3\r\nA=9\r\n",
+     {{"S", "A", "1"}, {"S", "C", "fallback"}, {"T", "B", "2"}},
+     {"S", "C", "8", "[S]\r\nA=1\r\nC=8\r\n[T]\r\nB=2\r\n[S]\r\nC=3\r\nA=9\r\n"}},
+    {"CR-only line ends",
+     "[S]\rA=1\rB=2\r[T]\rC=3\r",
+     {{"S", "A", "1"}, {"S", "B", "2"}, {"T", "C", "3"}},
+     {"S", "D", "4", "[S]\r\nA=1\r\nB=2\r\nD=4\r\n[T]\r\nC=3\r\n"}},
+    {"mixed line ends", "[S]\r\n\rA=1\r\r\nB=2\n", {{"S", "A", "1"}, {"S", "B", "2"}}, {}},
+};
+
+TEST_F(ProfileFile, FilesWhereReadersDifferAreReadAndWrittenAsWineDoes) {
+    for (const FileCase& c : FileCases) {
+        SCOPED_TRACE(c.name);
+        dir.WriteFile("test.ini", c.bytes);
+        for (const Lookup& lookup : c.reads) {
+            SCOPED_TRACE(std::string(lookup.section) + "/" + lookup.key);
+            EXPECT_EQ(Read(lookup.section, lookup.key), lookup.expected);
+            // A missing value is missing for numbers too.
+            if (std::string(lookup.expected) == "fallback") {
+                EXPECT_EQ(
+                    PlatformProfileInt(lookup.section, lookup.key, 7, HostPath("test.ini").c_str()),
+                    7u);
+            }
+        }
+        if (c.write.section == nullptr) continue;
+        EXPECT_TRUE(PlatformWriteProfileString(c.write.section, c.write.key, c.write.value,
+                                               HostPath("test.ini").c_str()));
+        EXPECT_EQ(FileBytes(dir.path() / "test.ini"), c.write.after);
+    }
 }
 
 }  // namespace

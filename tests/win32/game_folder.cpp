@@ -51,14 +51,6 @@ std::string TrackBytes(const TrackFile& track) {
     return bytes + tag;
 }
 
-void RemoveTree(const std::string& folder) {
-    for (const std::string& name : ListFolder(folder + "\\*", false))
-        DeleteFileA((folder + "\\" + name).c_str());
-    for (const std::string& name : ListFolder(folder + "\\*", true))
-        RemoveTree(folder + "\\" + name);
-    RemoveDirectoryA(folder.c_str());
-}
-
 }  // namespace
 
 std::string HarnessFolder() {
@@ -115,4 +107,12 @@ std::string ReadWholeFile(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTree(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder + "\\*", false))
+        DeleteFileA((folder + "\\" + name).c_str());
+    for (const std::string& name : ListFolder(folder + "\\*", true))
+        RemoveTree(folder + "\\" + name);
+    RemoveDirectoryA(folder.c_str());
 }

@@ -14,3 +14,5 @@ bool MakeGameFolder();
 std::vector<std::string> ListFolder(const std::string& pattern, bool folders);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Removes a folder with everything in it.
+void RemoveTree(const std::string& folder);

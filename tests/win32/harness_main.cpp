@@ -16,6 +16,7 @@
 #include "tests/win32/host_facts.h"
 #include "tests/win32/host_functions.h"
 #include "tests/win32/host_layout.h"
+#include "tests/win32/import_hook.h"
 #include "tests/win32/track_walk.h"
 
 namespace {
@@ -107,6 +108,8 @@ TEST(HostScenario, HarnessOwnsTheHostAddressRange) {
     std::printf("harness load delta: 0x%lx\n", static_cast<unsigned long>(HarnessLoadDelta()));
     ASSERT_TRUE(MakeGameFolder());
     LayOutHost(host::ReleaseMarker100);
+    ASSERT_TRUE(ProtectHostCode());
+    ASSERT_EQ(HostCodeProtectionFaults(), "");
     ASSERT_EQ(RunUserTrackCheck(), 0);
     RunMusicService();
     ASSERT_EQ(MusicServiceCalls(), 1u);
@@ -131,6 +134,7 @@ TEST(HostScenario, LoadingHooksTheFourCallSitesAndNothingElse) {
     for (uint32_t site : {host::TrackListBuildCall, host::TrackListFreeCall})
         EXPECT_EQ(CallTarget(site), OriginalCallee(site)) << std::hex << site;
     EXPECT_EQ(RunUserTrackCheck(), 0);
+    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after the hooks";
     EXPECT_TRUE(HarnessLog().empty()) << Joined(HarnessLog());
     EXPECT_FALSE(FileExists(HarnessFolder() + "scripts\\jukelo.ini"));
 }
@@ -144,6 +148,7 @@ TEST(HostScenario, GraphicsInitRunsAfterTheHostAndTakesOverTheUserTrackPlayer) {
     EXPECT_EQ(RunUserTrackCheck(), 1);
     for (uint32_t site : {host::TrackListBuildCall, host::TrackListFreeCall})
         EXPECT_TRUE(IsInsideModule(CallTarget(site), "jukelo.asi")) << std::hex << site;
+    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after the patches";
     EXPECT_TRUE(FileExists(HarnessFolder() + "scripts\\jukelo.ini"));
 
     const std::vector<std::string> expected = ExpectedTrackPaths(0);
@@ -186,6 +191,7 @@ TEST(HostScenario, DigitKeyPlaysTheFirstTrackOfTheStationAfterTheHostsProcessing
 TEST(HostScenario, HostMusicRoutineIsSilencedWhileAStationPlays) {
     RunFrame();
     EXPECT_EQ(*HostAt(host::MusicService), 0xC3);
+    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after silencing";
     const uint32_t before = MusicServiceCalls();
     for (int i = 0; i < 3; ++i) RunFrame();
     EXPECT_EQ(MusicServiceCalls(), before);
@@ -251,6 +257,7 @@ TEST(HostScenario, StepsToRadioAndToRadioOffWhichGivesTheHostItsMusicBack) {
     RunFrame();
     EXPECT_EQ(OpenStream(), nullptr);
     EXPECT_EQ(*HostAt(host::MusicService), 0xFF);
+    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after the restore";
     const uint32_t before = MusicServiceCalls();
     RunFrame();
     EXPECT_EQ(MusicServiceCalls(), before + 1);
@@ -356,6 +363,7 @@ std::string ExecutableName() {
 int RunWithoutSupportedRelease(uint32_t markerAddress) {
     if (!OpenHostRange()) return 2;
     LayOutHost(markerAddress);
+    if (!ProtectHostCode()) return 2;
     const std::vector<uint8_t> before(HostAt(host::RangeStart),
                                       HostAt(host::RangeStart) + host::RangeSize);
     if (LoadLibraryA("mss32.dll") == nullptr || LoadLibraryA("jukelo.asi") == nullptr) return 3;
@@ -382,7 +390,76 @@ int RunWithoutSupportedRelease(uint32_t markerAddress) {
     return status;
 }
 
+constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
+constexpr char RefusedGamePathMode[] = "--refused-game-path";
+
+int messageBoxCalls = 0;
+std::string lastMessage;
+
+int WINAPI RecordMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
+    ++messageBoxCalls;
+    lastMessage = text != nullptr ? text : "";
+    return IDOK;
+}
+
+// Child mode: the host executable sits so deep that no game path fits the
+// kit's buffer. The plug-in's message boxes are recorded, not shown: start-up
+// asks for several paths, twice, and the player is told once.
+int RunWithRefusedGamePath(const std::string& pluginFolder) {
+    if (!OpenHostRange()) return 2;
+    LayOutHost(host::ReleaseMarker100);
+    if (!ProtectHostCode()) return 2;
+    if (LoadLibraryA((pluginFolder + "mss32.dll").c_str()) == nullptr) return 3;
+    HMODULE plugin = LoadLibraryA((pluginFolder + "jukelo.asi").c_str());
+    if (plugin == nullptr) return 3;
+    if (!ReplaceImport(plugin, "USER32.dll", "MessageBoxA",
+                       reinterpret_cast<void*>(&RecordMessageBox))) {
+        std::printf("jukelo.asi does not import MessageBoxA from USER32\n");
+        return 4;
+    }
+    for (int start = 0; start < 2; ++start) {
+        RunHostRoutine(host::GraphicsInitSite);
+        for (int i = 0; i < 3; ++i) {
+            RunHostRoutine(host::FrameProcessSite);
+            RunHostRoutine(host::FrameDrawSite);
+        }
+    }
+    RunHostRoutine(host::GraphicsShutdownSite);
+    if (messageBoxCalls != 1 || lastMessage != GamePathFailure) {
+        std::printf("the refusal was shown %d times; the last text: \"%s\"\n", messageBoxCalls,
+                    lastMessage.c_str());
+        return 5;
+    }
+    return 0;
+}
+
+// A copy of this executable in a folder whose path is `length` characters
+// long with its final separator; empty when it cannot be made.
+std::string CopyIntoFolderOfLength(size_t length) {
+    std::string folder = HarnessFolder() + "deep";
+    RemoveTree(folder);
+    if (folder.size() + 2 > length || !CreateDirectoryA(folder.c_str(), nullptr)) return "";
+    while (folder.size() + 1 < length) {
+        const size_t room = length - folder.size() - 2;  // the separator before and after
+        folder += "\\" + std::string(room < 200 ? room : 200, 'd');
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) return "";
+    }
+    const std::string copy = folder + "\\h.exe";
+    return CopyFileA(ExecutableName().c_str(), copy.c_str(), FALSE) ? copy : "";
+}
+
 }  // namespace
+
+TEST(GamePath, RefusalIsShownOncePerRun) {
+    // 250 characters: the executable's own path fits MAX_PATH, no game path
+    // fits the 261-byte buffer ("mp3_stations" is the shortest).
+    const std::string copy = CopyIntoFolderOfLength(250);
+    ASSERT_FALSE(copy.empty()) << "error " << GetLastError();
+    // The folder goes without its final separator, which would escape the quote.
+    const std::string folder = HarnessFolder().substr(0, HarnessFolder().size() - 1);
+    EXPECT_EQ(RunChild("\"" + copy + "\" " + RefusedGamePathMode + " \"" + folder + "\""), 0u);
+    RemoveTree(HarnessFolder() + "deep");
+}
 
 TEST(OtherReleases, PluginHooksAndWritesNothing) {
     EXPECT_EQ(RunChild("\"" + ExecutableName() + "\" --release 110"), 0u);
@@ -398,6 +475,8 @@ TEST(MovedImage, ScenarioPassesWithALoadDelta) {
 int main(int argc, char** argv) {
     // Every line reaches the log even if the plug-in brings the process down.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc == 3 && std::strcmp(argv[1], RefusedGamePathMode) == 0)
+        return RunWithRefusedGamePath(std::string(argv[2]) + "\\");
     if (argc == 3 && std::strcmp(argv[1], "--release") == 0) {
         const uint32_t marker = std::strcmp(argv[2], "110") == 0 ? host::ReleaseMarker110 : 0;
         return RunWithoutSupportedRelease(marker);

@@ -60,9 +60,11 @@ constexpr uint32_t AsciiToWide = 0x5009C0;
 constexpr uint32_t GetTextWidth = 0x5018A0;
 constexpr uint32_t PrintText = 0x500F50;
 
-// The address range the harness image owns for the host.
+// The address range the harness image owns for the host: its code pages up
+// to CodeEnd, read-and-execute only as in the real host, its variables above.
 constexpr uint32_t RangeStart = 0x401000;
 constexpr uint32_t RangeSize = 0x5A0000;
+constexpr uint32_t CodeEnd = 0x700000;
 
 // An entry of the host's user-track list, as the host walks it.
 struct TrackEntryLayout {

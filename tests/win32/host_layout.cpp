@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "tests/win32/harness_log.h"
@@ -76,6 +77,31 @@ bool OpenHostRange() {
     if (HostImage != HostAt(host::RangeStart)) return false;
     DWORD old = 0;
     return VirtualProtect(HostImage, sizeof HostImage, PAGE_EXECUTE_READWRITE, &old) != 0;
+}
+
+bool ProtectHostCode() {
+    DWORD old = 0;
+    return VirtualProtect(HostAt(host::RangeStart), host::CodeEnd - host::RangeStart,
+                          PAGE_EXECUTE_READ, &old) != 0;
+}
+
+std::string HostCodeProtectionFaults() {
+    std::string faults;
+    const uint8_t* at = HostAt(host::RangeStart);
+    const uint8_t* const end = HostAt(host::CodeEnd);
+    while (at < end) {
+        MEMORY_BASIC_INFORMATION info = {};
+        if (VirtualQuery(at, &info, sizeof info) == 0) return faults + "VirtualQuery failed\n";
+        if (info.Protect != PAGE_EXECUTE_READ) {
+            char line[64];
+            std::snprintf(line, sizeof line, "0x%lx: 0x%lx\n",
+                          static_cast<unsigned long>(uintptr_t(at) - HarnessLoadDelta()),
+                          static_cast<unsigned long>(info.Protect));
+            faults += line;
+        }
+        at = static_cast<const uint8_t*>(info.BaseAddress) + info.RegionSize;
+    }
+    return faults;
 }
 
 void LayOutHost(uint32_t markerAddress) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 uintptr_t HarnessLoadDelta();
 uint8_t* HostAt(uint32_t address);
@@ -23,6 +24,13 @@ bool OpenHostRange();
 // routines around the call sites, the check and music routines, the jumps to
 // the harness's host functions, and the variables' start values.
 void LayOutHost(uint32_t markerAddress);
+
+// Makes the host's code pages read-and-execute only, as the host's own loader
+// leaves them; the plug-in must lift the protection for every write.
+bool ProtectHostCode();
+// Every part of the host's code pages whose protection is not
+// read-and-execute, as "address: protection" lines; empty when all are.
+std::string HostCodeProtectionFaults();
 
 // The host's frame loop: runs the routine that holds an event's call site.
 void RunHostRoutine(uint32_t callSite);
