@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_host.h"
+#include "bench/ratio_reporter.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -125,10 +125,12 @@ BENCHMARK(BM_ListFrameDrawn)->Arg(10);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarksWithRatios(argc, argv, {
-        {"BM_ListFrame/10", "BM_PanelFrame/10"},
-        {"BM_ListFrame/1000", "BM_PanelFrame/1000"},
-        {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
-        {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10"},
-    });
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_ListFrame/10", "BM_PanelFrame/10"},
+                                       {"BM_ListFrame/1000", "BM_PanelFrame/1000"},
+                                       {"BM_ListFrameDrawn/10", "BM_PanelFrameDrawn/10"},
+                                       {"BM_PanelFrameDrawn/10", "BM_PanelFrame/10"},
+                                       {"BM_ListFrameDrawn/10", "BM_ListFrame/10"},
+                                   });
 }

@@ -7,6 +7,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(PNG REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(GTest REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 include(GoogleTest)
 
 file(GLOB JK_POSIX_SOURCES CONFIGURE_DEPENDS backends/posix/*.cpp)
@@ -27,7 +28,7 @@ endif()
 
 file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
-target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2)
+target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 
 # The device art, packed by the previewer's own "txd pack"; the demo game
 # installs exactly this file.
@@ -38,7 +39,9 @@ target_compile_definitions(jukelo-sim PRIVATE JUKELO_DEVICE_TXD="${JK_DEVICE_TXD
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS
   tests/portable/*.cpp tests/support/*.cpp tests/linux/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES})
-target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main)
+# The tests read the previewer's JSON back with a strict parser.
+target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main
+  nlohmann_json::nlohmann_json)
 target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
   JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -23,8 +23,13 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "jukelo-sim: %s\n", error.c_str());
-        PrintSimUsage();
+        PrintSimUsage(stderr);
         return 2;
+    }
+    if (options.help || options.version) {
+        if (options.help) PrintSimUsage(stdout);
+        if (options.version) std::printf("jukelo-sim %s\n", JUKELO_VERSION);
+        return 0;
     }
     std::string gameDir = options.gameDir;
     if (gameDir.empty()) {

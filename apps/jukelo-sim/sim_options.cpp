@@ -28,7 +28,13 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
         const bool hasValue = i + 1 < argc;
         const char* value = hasValue ? argv[i + 1] : "";
         bool good = true;
-        if (arg == "--demo") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        } else if (arg == "--version") {
+            options.version = true;
+            continue;
+        } else if (arg == "--demo") {
             options.gameDir.clear();
             continue;
         } else if (arg == "--reset-demo") {
@@ -84,12 +90,14 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
     return true;
 }
 
-void PrintSimUsage() {
-    std::fprintf(stderr,
+void PrintSimUsage(std::FILE* out) {
+    std::fprintf(out,
                  "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"
                  "       jukelo-sim scan GAME_DIR [--json]\n"
                  "       jukelo-sim txd pack|unpack|list ...  (texture dictionaries)\n"
                  "Without --game-dir the built-in demo game is used.\n"
+                 "  --help, -h               this text\n"
+                 "  --version                the version\n"
                  "  --reset-demo             build the demo game again\n"
                  "  --screen WxH             the host's screen size (640x480)\n"
                  "  --backdrop PNG           draw the device over this picture\n"

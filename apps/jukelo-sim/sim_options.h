@@ -2,13 +2,16 @@
 
 // The previewer's command line.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/jukelo-sim/key_script.h"
 
 struct SimOptions {
-    std::string gameDir;  // empty = the built-in demo game
+    bool help = false;     // --help, -h: the usage, nothing run
+    bool version = false;  // --version: the version, nothing run
+    std::string gameDir;   // empty = the built-in demo game
     bool resetDemo = false;
     bool headless = false;
     int frames = 300;   // headless: frames to run
@@ -28,4 +31,5 @@ struct SimOptions {
 // Fills `options` from the arguments; false with `error` set on a bad one.
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
 
-void PrintSimUsage();
+// The usage text, to stdout for --help and to stderr after a bad argument.
+void PrintSimUsage(std::FILE* out);

@@ -2,12 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_read_only.h"
 #include "core/platform.h"
 
+namespace {
+
+bool ReadOnly = false;
+
+}  // namespace
+
+void PosixSetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+
+bool PosixIsReadOnly() { return ReadOnly; }
+
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
+    if (ReadOnly && mode != nullptr && std::strpbrk(mode, "wa+") != nullptr) return nullptr;
     // A file read by the path exactly as spelled is the one the case-blind
     // search would find, so only a miss pays for that search. Writing always
     // goes through it: a new file must not sit beside one that differs in case.

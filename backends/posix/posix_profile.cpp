@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_read_only.h"
 #include "backends/posix/profile_encoding.h"
 #include "core/platform.h"
 
@@ -202,6 +203,7 @@ uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallba
 bool PlatformWriteProfileString(const char* section, const char* key, const char* value,
                                 const char* path) {
     if (section == nullptr || key == nullptr || value == nullptr) return false;
+    if (PosixIsReadOnly()) return false;
     const std::string resolved = ResolveHostPath(path);
     if (IsDirectory(resolved)) return false;
 

@@ -5,6 +5,7 @@
 #include "backends/sim/sim_display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "backends/sim/sim_code_page.h"
@@ -50,6 +51,12 @@ SimDisplayCall* Record(const char* role, std::initializer_list<float> numbers = 
 float Flag(bool value) { return value ? 1.0f : 0.0f; }
 
 }  // namespace
+
+RGBA SimFaded(RGBA colour, float fade) {
+    const float clamped = std::isnan(fade) ? 0.0f : std::clamp(fade, 0.0f, 255.0f);
+    colour.alpha = std::min(colour.alpha, uint8_t(std::lround(clamped)));
+    return colour;
+}
 
 void SimRegisterRenderer(const SimRendererFunctions* functions) { Renderer = functions; }
 
@@ -155,7 +162,9 @@ void HostDrawSprite(const HostSprite& sprite, const HostRect& rect, const RGBA& 
 
 void HostDrawRect(const HostRect& rect, const RGBA& colour) {
     Record("HostDrawRect", {rect.left, rect.bottom, rect.right, rect.top}, {colour});
-    if (const SimRendererFunctions* renderer = Drawing()) renderer->fillRect(rect, colour);
+    // The boxes behind the texts fade with them (the host's text fade).
+    if (const SimRendererFunctions* renderer = Drawing())
+        renderer->fillRect(rect, SimFaded(colour, Display().text.fade));
 }
 
 void HostTextPresetA() {

@@ -41,6 +41,12 @@ struct SimTextState {
     int16_t fontStyle = 0;
 };
 
+// The host's text fade as drawn: while it is set it caps the alpha of the
+// text, its shadow and background, and of the boxes filled behind the text,
+// so a list fading out fades its black boxes with its rows. Values run from
+// 0 to 255; larger ones draw as 255, not a number as 0.
+RGBA SimFaded(RGBA colour, float fade);
+
 // Render states the sprite drawing honours.
 inline constexpr int32_t SimRenderStateFilter = 9;        // 1 nearest, 2 linear
 inline constexpr int32_t SimRenderStateVertexAlpha = 12;  // 1 = the tint alpha blends the sprite

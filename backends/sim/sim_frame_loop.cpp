@@ -1,5 +1,6 @@
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_host.h"
+#include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "core/kit.h"
 
@@ -8,6 +9,7 @@ void SimStartGraphics() { RaiseEvent(GraphicsInitEvent); }
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;
     RaiseEvent(FrameProcessEvent);
+    SimKeyboardEndProcessedFrame();
     SimRunMusicService();
     SimDrawFrame();
     SimSoundEndFrame();

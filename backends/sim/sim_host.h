@@ -52,6 +52,10 @@ struct SimHost {
     uint32_t tickCount = 0;  // the virtual clock
     std::vector<SimModule> modules;
     bool keyDown[256] = {};
+    // Per key: whether the plug-in has yet to see its state, and how many
+    // changes wait their turn, one per processed frame (sim_keyboard.h).
+    bool keyStateUnseen[256] = {};
+    uint8_t keyChangesDue[256] = {};
 };
 
 SimHost& Sim();
@@ -95,10 +99,10 @@ void SimRemoveModule(const char* name);
 void SimRemoveExport(const char* moduleName, const char* exportName);
 
 // The frame loop.
-void SimStartGraphics();                 // GraphicsInitEvent
+void SimStartGraphics();  // GraphicsInitEvent
 // One host frame: the clock moves on, FrameProcessEvent, the host's music
 // routine (so a patch made while processing applies in the same frame),
 // FrameDrawEvent, then the frame's sound goes to the audio sink.
 void SimRunFrame(uint32_t elapsedMs);
 void SimRunFrames(int count, uint32_t elapsedMs);
-void SimShutdownGraphics();              // GraphicsShutdownEvent
+void SimShutdownGraphics();  // GraphicsShutdownEvent

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/media/sim_font.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -62,6 +63,13 @@ std::vector<uint8_t> ReadPng(const std::filesystem::path& path, int32_t* width, 
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) pixels.clear();
     *width = int32_t(image.width);
     *height = int32_t(image.height);
+    return pixels;
+}
+
+std::vector<RGBA> WholeFrame() {
+    std::vector<RGBA> pixels;
+    for (int32_t y = 0; y < SimFrameHeight(); ++y)
+        for (int32_t x = 0; x < SimFrameWidth(); ++x) pixels.push_back(SimFramePixel(x, y));
     return pixels;
 }
 
@@ -170,6 +178,67 @@ TEST_F(DisplayPixels, ATextFadeAbove255DrawsAs255) {
             ASSERT_EQ(SimFramePixel(x, y), opaque[size_t(y) * 640 + size_t(x)]) << x << "," << y;
 }
 
+// The brightest red of the rectangle's pixels.
+uint8_t MostRed(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    uint8_t most = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) most = std::max(most, SimFramePixel(x, y).red);
+    return most;
+}
+
+// The text fade caps the alpha of text and boxes once: a colour whose alpha
+// is already the fade is not faded a second time, and the black boxes fade
+// with the text instead of staying until the list closes.
+TEST_F(DisplayPixels, TheTextFadeCapsTextAndBoxAlphaOnce) {
+    struct Case {
+        uint8_t colourAlpha;
+        float fade;
+        uint8_t drawnAlpha;
+    };
+    const Case cases[] = {
+        {255, 255.0f, 255}, {255, 175.0f, 175}, {255, 55.0f, 55},   {200, 200.0f, 200},
+        {146, 200.0f, 146}, {100, 255.0f, 100}, {255, 995.0f, 255}, {255, -3.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.colourAlpha) << " at fade " << c.fade);
+        SimDisplayBeginFrame();
+        HostSetTextFade(c.fade);
+        HostDrawRect(HostRect{10, 60, 60, 10}, RGBA{255, 0, 0, c.colourAlpha});
+        EXPECT_EQ(SimFramePixel(30, 30).red, Over(255, c.drawnAlpha, SimSceneColour.red));
+
+        // A large "I" without shadow: its stem is fully covered.
+        HostTextPresetNumberA(0);
+        HostSetTextScale(2.0f, 4.0f);
+        HostSetTextColour(RGBA{255, 0, 0, c.colourAlpha});
+        const uint16_t text[] = {'I', 0};
+        HostPrintText(200.0f, 100.0f, text);
+        EXPECT_EQ(MostRed(190, 90, 300, 200), Over(255, c.drawnAlpha, SimSceneColour.red));
+    }
+}
+
+// A chosen track fades the list out: each of its frames draws the boxes
+// behind the rows at the fade, capped at their own alpha of 187.
+TEST_F(DisplayPixels, TheListFadesOutWithItsBoxes) {
+    std::vector<TrackSpec> tracks = {{"First", "Lilith", nullptr}, {"Second", "Lilith", nullptr}};
+    MakeCurrent(AddFolderStation("Chill", tracks));
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    Player.listFadeStep = -20.0f;
+    for (int fade = 255; fade > 50; fade -= 20) {
+        SCOPED_TRACE(fade);
+        SimDrawFrame();
+        const std::vector<DrawnLine> lines = DrawnLines();
+        const DrawnLine* row = LineWithText(lines, "Lilith - First");
+        ASSERT_NE(row, nullptr);
+        const int32_t y = int32_t((row->box.top + row->box.bottom) / 2.0f);
+        const uint8_t alpha = uint8_t(std::min(fade, 187));
+        EXPECT_EQ(SimFramePixel(int32_t(row->box.left), y), BoxOverScene({0, 0, 0, alpha}));
+    }
+    SimDrawFrame();
+    EXPECT_FALSE(Player.listMode);
+}
+
 // The width the host measures is the width it prints: the text's pixels lie
 // within the measured width (plus the one-pixel shadow) and reach its end.
 TEST_F(DisplayPixels, MeasuredWidthIsThePrintedWidth) {
@@ -198,6 +267,41 @@ TEST_F(DisplayPixels, MeasuredWidthIsThePrintedWidth) {
         EXPECT_GE(minX, int32_t(std::floor(left)) - 1);
         EXPECT_LE(maxX, int32_t(std::ceil(left + width)) + 1);
         EXPECT_GE(maxX, int32_t(left + width) - 3);
+    }
+}
+
+// Glyphs kept from earlier frames draw exactly what FreeType renders afresh:
+// frames of the panel and the list at changing text scales (a size drawn
+// before, a new one, the first again), with long lines scrolling.
+TEST_F(DisplayPixels, TheGlyphCacheChangesNoPixel) {
+    MakeCurrent(AddFolderStation("A station with a long folder name",
+                                 {{"Caf\xE9 \x80 title long enough to scroll", "Lilith", "Hills"},
+                                  {"Second", "Someone else", nullptr}}));
+    SetStreamPosition(61000, 180000);
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    const Vec2 scales[] = {{0.25f, 0.54f}, {0.5f, 1.1f}, {0.25f, 0.54f}, {0.13f, 0.3f}};
+    auto drawFrames = [&] {
+        std::vector<std::vector<RGBA>> frames;
+        Player.drawFrameCount = 50;
+        for (const Vec2& scale : scales) {
+            Settings.STATION_TEXT_SCALE = scale;
+            Settings.TEXT_SCALE = scale;
+            for (int frame = 0; frame < 12; ++frame) SimDrawFrame();
+            frames.push_back(WholeFrame());
+        }
+        return frames;
+    };
+    const std::vector<std::vector<RGBA>> cached = drawFrames();
+    SimFontUseGlyphCache(false);
+    const std::vector<std::vector<RGBA>> rendered = drawFrames();
+    SimFontUseGlyphCache(true);
+    ASSERT_EQ(cached.size(), rendered.size());
+    for (size_t i = 0; i < cached.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(cached[i], std::vector<RGBA>(cached[i].size(), SimSceneColour));
+        EXPECT_TRUE(cached[i] == rendered[i]);
     }
 }
 

@@ -15,12 +15,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
+#include "tests/support/id3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream file(path);
@@ -150,7 +155,7 @@ protected:
         std::ofstream(dir.path() / "script.txt") << DemoScript;
         environment = "XDG_CACHE_HOME=" + (dir.path() / "cache").string();
     }
-    std::string RunUpTo(int frames, const std::string& name, const std::string& more = "") {
+    json RunUpTo(int frames, const std::string& name, const std::string& more = "") {
         const fs::path state = dir.path() / (name + ".json");
         const SimRun run =
             RunSim(environment, "--headless --frames " + std::to_string(frames) + " --script " +
@@ -158,7 +163,7 @@ protected:
                                     state.string() + " --screenshot " +
                                     (dir.path() / (name + ".png")).string() + " " + more);
         EXPECT_EQ(run.status, 0) << run.output;
-        return ReadText(state);
+        return json::parse(ReadText(state));
     }
     fs::path Game() const { return dir.path() / "cache" / "jukelo" / "demo-game"; }
 
@@ -188,44 +193,45 @@ TEST_F(PreviewerTest, DemoGameIsBuiltInTheCacheFolder) {
 }
 
 TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
-    std::string state = RunUpTo(35, "selected");
-    EXPECT_NE(state.find("{\"index\": 0, \"kind\": \"folder\", \"name\": \"Dawn Chords\", "
-                         "\"trackCount\": 3}"),
-              std::string::npos)
-        << state;
-    EXPECT_NE(state.find("{\"index\": 3, \"kind\": \"radio\", \"name\": \"Head Radio\""),
-              std::string::npos);
-    EXPECT_NE(state.find("{\"index\": 12, \"kind\": \"off\""), std::string::npos);
-    EXPECT_NE(state.find("\"currentStation\": 0,"), std::string::npos);
-    EXPECT_NE(state.find("\"host\": {\"trackListSet\": true, \"trackCount\": 3, \"trackIndex\": 0"),
-              std::string::npos);
-    EXPECT_NE(state.find("\"title\": \"Sunrise\""), std::string::npos);
-    EXPECT_NE(state.find("\"stream\": {\"open\": true"), std::string::npos);
-    EXPECT_NE(state.find("\"BROWSE_LIST\": 76"), std::string::npos);
-    EXPECT_NE(state.find("\"volume\": 64"), std::string::npos);
+    json state = RunUpTo(35, "selected");
+    const json& stations = state.at("stations");
+    ASSERT_EQ(stations.size(), 13u);
+    EXPECT_EQ(stations[0], json::parse(R"({"index": 0, "kind": "folder", "name": "Dawn Chords",
+                                          "trackCount": 3})"));
+    EXPECT_EQ(stations[3].at("kind"), "radio");
+    EXPECT_EQ(stations[3].at("name"), "Head Radio");
+    EXPECT_EQ(stations[12].at("kind"), "off");
+    EXPECT_EQ(state.at("currentStation"), 0);
+    EXPECT_EQ(state.at("host").at("trackListSet"), true);
+    EXPECT_EQ(state.at("host").at("trackCount"), 3);
+    EXPECT_EQ(state.at("host").at("trackIndex"), 0);
+    EXPECT_EQ(state.at("currentTrack").at("title"), "Sunrise");
+    EXPECT_EQ(state.at("stream").at("open"), true);
+    EXPECT_EQ(state.at("settings").at("BROWSE_LIST"), 76);
+    EXPECT_EQ(state.at("settings").at("TEXT_SCALE"), json::parse("[0.25, 0.5]"));
+    EXPECT_EQ(state.at("volume"), 64);
 
     state = RunUpTo(65, "next");
-    EXPECT_NE(state.find("\"trackIndex\": 1"), std::string::npos) << state;
+    EXPECT_EQ(state.at("host").at("trackIndex"), 1);
     // The UTF-16 tag, read and shown with its accents.
-    EXPECT_NE(state.find("\"title\": \"Caf\xC3\xA9 Cr\xC3\xA8me \xC3\xA0 l'aube\""),
-              std::string::npos)
-        << state;
+    EXPECT_EQ(state.at("currentTrack").at("title"), "Caf\xC3\xA9 Cr\xC3\xA8me \xC3\xA0 l'aube");
 
     state = RunUpTo(85, "list");
-    EXPECT_NE(state.find("\"listMode\": true"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"listCursor\": 2"), std::string::npos);
-    EXPECT_NE(state.find("\"trackIndex\": 1"), std::string::npos);
+    EXPECT_EQ(state.at("listMode"), true);
+    EXPECT_EQ(state.at("listCursor"), 2);
+    EXPECT_EQ(state.at("host").at("trackIndex"), 1);
 
     state = RunUpTo(125, "chosen");
-    EXPECT_NE(state.find("\"listMode\": false"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"trackIndex\": 2"), std::string::npos);
-    EXPECT_NE(state.find("03 Long Road.mp3"), std::string::npos);
+    EXPECT_EQ(state.at("listMode"), false);
+    EXPECT_EQ(state.at("host").at("trackIndex"), 2);
+    const std::string path = state.at("currentTrack").at("path");
+    EXPECT_NE(path.find("03 Long Road.mp3"), std::string::npos) << path;
 
     state = RunUpTo(200, "radio", "--audio-out " + (dir.path() / "out.wav").string());
-    EXPECT_NE(state.find("\"currentStation\": 3,"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"currentStationName\": \"Head Radio\""), std::string::npos);
-    EXPECT_NE(state.find("\"stream\": {\"open\": true"), std::string::npos);
-    EXPECT_NE(state.find("\"currentTrack\": null"), std::string::npos);
+    EXPECT_EQ(state.at("currentStation"), 3);
+    EXPECT_EQ(state.at("currentStationName"), "Head Radio");
+    EXPECT_EQ(state.at("stream").at("open"), true);
+    EXPECT_TRUE(state.at("currentTrack").is_null());
 
     // The pictures: the scene colour stays in the far corner; the list is
     // drawn where its settings put it only while it is open.
@@ -269,9 +275,9 @@ TEST_F(PreviewerTest, KeysOptionAndPeriodicScreenshots) {
                               "--screenshot-every 10 " +
                                   shots.string() + " --state-json " + state.string());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string text = ReadText(state);
-    EXPECT_NE(text.find("\"currentStation\": 1,"), std::string::npos) << text;
-    EXPECT_NE(text.find("\"listMode\": true"), std::string::npos);
+    const json text = json::parse(ReadText(state));
+    EXPECT_EQ(text.at("currentStation"), 1);
+    EXPECT_EQ(text.at("listMode"), true);
     for (const char* name :
          {"frame-000000.png", "frame-000010.png", "frame-000020.png", "frame-000030.png"})
         EXPECT_TRUE(fs::is_regular_file(shots / name)) << name;
@@ -296,6 +302,49 @@ TEST_F(PreviewerTest, BadArgumentsAreRefusedWithAMessage) {
     }
 }
 
+TEST_F(PreviewerTest, HelpAndVersionAnswerAndRunNothing) {
+    const struct {
+        const char* arguments;
+        std::string output;
+    } cases[] = {
+        {"--version", std::string("jukelo-sim ") + JUKELO_VERSION + "\n"},
+        {"--help", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
+        {"-h", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
+        {"--headless --frames 5 --help", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const SimRun run = RunSim(environment, c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << run.output;
+        EXPECT_EQ(run.output.find("ran "), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(Game()));  // not even the demo game was built
+}
+
+// The state file is JSON a strict parser reads whatever the player holds: the
+// host's 8-bit texts as Windows-1252 (the same reading as the scan report),
+// and a layout value read as infinite is no bare inf.
+TEST_F(PreviewerTest, StateJsonIsStrictJson) {
+    TempDir game;
+    game.WriteFile(
+        "mp3_stations/Alpha/a.mp3",
+        Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "Caf\xE9 \x80 \xED\xA0\x80")))));
+    game.WriteFile("scripts/jukelo.ini", "[LIST_UI]\r\nLINE_GAP=inf\r\nLIST_START_X=nan\r\n");
+    const fs::path state = dir.path() / "state.json";
+    const SimRun run =
+        RunSim(environment, "--headless --game-dir " + game.str() +
+                                " --frames 5 --keys 1:1 --state-json " + state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    json parsed;
+    ASSERT_NO_THROW(parsed = json::parse(ReadText(state))) << ReadText(state);
+    EXPECT_EQ(parsed.at("currentTrack").at("title"), "Caf\u00E9 \u20AC \u00ED\u00A0\u20AC");
+    for (const char* key : {"LINE_GAP", "LIST_START_X"}) {
+        const json& value = parsed.at("settings").at(key);
+        EXPECT_TRUE(value.is_null() || value.is_number()) << key << ": " << value;
+    }
+}
+
 TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
     // The offscreen video driver loads EGL libraries that keep allocations at
     // exit; leak checks belong to the headless runs, memory errors stay checked.
@@ -312,8 +361,7 @@ TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
 namespace {
 
 int StreamPositionMs(const std::string& state) {
-    const size_t at = state.find("\"positionMs\": ");
-    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 14);
+    return json::parse(state).at("stream").at("positionMs");
 }
 
 TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
@@ -325,7 +373,7 @@ TEST_F(PreviewerTest, ScriptedPauseHoldsTheStream) {
                   .status,
               0);
     const std::string text = ReadText(state);
-    EXPECT_NE(text.find("\"paused\": true"), std::string::npos) << text;
+    EXPECT_EQ(json::parse(text).at("host").at("paused"), true) << text;
     // Played from frame 1 to the pause at frame 20 only: about 0.6 s of 2 s.
     EXPECT_GT(StreamPositionMs(text), 400);
     EXPECT_LT(StreamPositionMs(text), 800);

@@ -1,84 +1,176 @@
+// jukelo-sim scan: the stations and tracks of a game folder as the plug-in
+// finds them, as text and as JSON that a strict parser reads back, with the
+// plug-in's 8-bit texts read as Windows-1252 in both.
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "tests/linux/audio_fixture.h"
-#include "tests/support/id3_builder.h"
 #include "tests/linux/sim_program.h"
+#include "tests/support/id3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
-SimRun RunSim(const std::string& arguments) {
-    return ::RunSim("", arguments);
-}
+namespace fs = std::filesystem;
+using nlohmann::json;
 
-std::string RadioLines(int first) {
-    const char* names[9] = {"Head Radio", "Double Clef FM", "Jah Radio",
-                            "Rise FM",    "Lips 106",       "Game Radio",
-                            "MSX FM",     "Head Radio 2",   "Flashback FM"};
-    const char* files[9] = {"CHAT",  "RISE", "MSX",  "HEAD", "GAME",
-                            "CLASS", "LIPS", "KJAH", "FLASH"};
-    std::string lines;
-    for (int r = 0; r < 9; ++r)
-        lines += "{\"index\":" + std::to_string(first + r) + ",\"name\":\"" + names[r] +
-                 "\",\"path\":\"AUDIO\\\\" + files[r] + ".wav\",\"tracks\":[],\"skipped\":[]},\n";
-    return lines;
-}
+SimRun RunSim(const std::string& arguments) { return ::RunSim("", arguments); }
 
-TEST(ScanReport, JsonListsStationsTracksAndSkippedFiles) {
-    TempDir game;
-    const std::string tags =
-        id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "Say \"Hi\" \\ Caf\xE9")) +
-                        id3::Frame(3, "TPE1", id3::Text(3, "Bj\xC3\xB6rk")));
+// Tags in the forms players meet: Latin-1 with quotes, backslash and the
+// euro sign's byte, UTF-16 with a letter the code page lacks, Latin-1 bytes
+// that would be an encoded surrogate or an overlong form if taken for UTF-8,
+// an undefined byte, and an ID3v1 album with a tab.
+void MakeOddTitles(const TempDir& game) {
+    const std::string tags = id3::Tag(
+        3, id3::Frame(3, "TIT2", id3::Text(0, "Say \"Hi\" \\ Caf\xE9 \x80")) +
+               id3::Frame(3, "TPE1", id3::Text(1, id3::Utf16Le(u"\u00C6r\u00F8 \u2013 \u03A9"))));
     game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File(tags, id3::V1("", "", "Tab\there", ' ')));
     game.WriteFile("mp3_stations/Alpha/b.MP3", Mp3File());
     game.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
     game.WriteFile("mp3_stations/Alpha/c.txt", Mp3File());
     game.MakeDir("mp3_stations/Alpha/x.mp3");
+    const std::string odd =
+        id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, "\xED\xA0\x80 \xC0\xAF \xC3\xA9 \x81")) +
+                        id3::Frame(3, "TALB",
+                                   id3::Text(0,
+                                             "Matin\xE9"
+                                             "e")));
+    game.WriteFile("mp3_stations/Alpha/odd.mp3", Mp3File(odd));
     game.MakeDir("mp3_stations/Beta");
     game.WriteFile("mp3_stations/loose.mp3", Mp3File());
+}
 
+TEST(ScanReport, JsonIsStrictAndReadsTheTagsAsAPlayerSeesThem) {
+    TempDir game;
+    MakeOddTitles(game);
     const SimRun run = RunSim("scan " + game.str() + " --json");
     ASSERT_EQ(run.status, 0) << run.output;
+    json report;
+    // The parser refuses ill-formed UTF-8, bare inf and nan, and bad escapes.
+    ASSERT_NO_THROW(report = json::parse(run.output)) << run.output;
 
-    const std::string root = game.str() + "/mp3_stations\\\\";
-    const std::string expected =
-        "{\"stations\":[\n"
-        "{\"index\":0,\"name\":\"Alpha\",\"path\":\"" +
-        root +
-        "Alpha\",\"tracks\":["
-        "{\"index\":0,\"file\":\"a.mp3\",\"title\":\"Say \\\"Hi\\\" \\\\ Caf\xC3\xA9\","
-        "\"artist\":\"Bj\xC3\xB6rk\",\"album\":\"Tab\\there\",\"lengthMs\":500},"
-        "{\"index\":1,\"file\":\"b.MP3\",\"title\":\"b.MP3\",\"artist\":null,\"album\":null,"
-        "\"lengthMs\":500}],"
-        "\"skipped\":[{\"file\":\"bad.mp3\",\"reason\":\"cannot be streamed\"}]},\n"
-        "{\"index\":1,\"name\":\"Beta\",\"path\":\"" +
-        root +
-        "Beta\",\"tracks\":[],"
-        "\"skipped\":[]},\n" +
-        RadioLines(2) +
-        "{\"index\":11,\"name\":\"Radio Off\",\"path\":null,\"tracks\":[],\"skipped\":[]}\n"
-        "]}\n";
-    EXPECT_EQ(run.output, expected);
+    const json& stations = report.at("stations");
+    ASSERT_EQ(stations.size(), 12u);  // Alpha, Beta, nine radio stations, Radio Off
+    const json& alpha = stations[0];
+    EXPECT_EQ(alpha.at("name"), "Alpha");
+    EXPECT_EQ(alpha.at("path"), game.str() + "/mp3_stations\\Alpha");
+
+    struct Expected {
+        const char* file;
+        json title, artist, album;
+    };
+    const Expected tracks[] = {
+        {"a.mp3", "Say \"Hi\" \\ Caf\u00E9 \u20AC", "\u00C6r\u00F8 \u2013 ?", "Tab\there"},
+        {"b.MP3", "b.MP3", nullptr, nullptr},
+        {"odd.mp3", "\u00ED\u00A0\u20AC \u00C0\u00AF \u00C3\u00A9 \u0081", nullptr, "Matin\u00E9e"},
+    };
+    const json& listed = alpha.at("tracks");
+    ASSERT_EQ(listed.size(), std::size(tracks)) << listed.dump(1);
+    for (size_t i = 0; i < std::size(tracks); ++i) {
+        SCOPED_TRACE(tracks[i].file);
+        EXPECT_EQ(listed[i].at("index"), i);
+        EXPECT_EQ(listed[i].at("file"), tracks[i].file);
+        EXPECT_EQ(listed[i].at("title"), tracks[i].title);
+        EXPECT_EQ(listed[i].at("artist"), tracks[i].artist);
+        EXPECT_EQ(listed[i].at("album"), tracks[i].album);
+        EXPECT_EQ(listed[i].at("lengthMs"), 500);
+    }
+    EXPECT_EQ(alpha.at("skipped"),
+              json::parse(R"([{"file":"bad.mp3","reason":"cannot be streamed"}])"));
+
+    EXPECT_EQ(stations[1].at("name"), "Beta");
+    EXPECT_TRUE(stations[1].at("tracks").empty());
+    EXPECT_EQ(stations[2].at("name"), "Head Radio");
+    EXPECT_EQ(stations[2].at("path"), "AUDIO\\CHAT.wav");
+    EXPECT_EQ(stations[11].at("name"), "Radio Off");
+    EXPECT_TRUE(stations[11].at("path").is_null());
 }
 
-TEST(ScanReport, TextReportAndMissingStationsFolder) {
+TEST(ScanReport, TextReportIsUtf8ByTheSameReading) {
     TempDir game;
+    MakeOddTitles(game);
     const SimRun run = RunSim("scan " + game.str());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1),
-              "station 0: Head Radio (AUDIO\\CHAT.wav)\n");
-    EXPECT_NE(run.output.find("\nstation 9: Radio Off\n"), std::string::npos) << run.output;
+    for (const char* line : {
+             "station 0: Alpha (",
+             "  track 0: a.mp3 | Say \"Hi\" \\ Caf\u00E9 \u20AC | \u00C6r\u00F8 \u2013 ? | "
+             "Tab\there | 500 ms\n",
+             "  track 2: odd.mp3 | \u00ED\u00A0\u20AC \u00C0\u00AF \u00C3\u00A9 \u0081 | - | "
+             "Matin\u00E9e | 500 ms\n",
+             "  skipped: bad.mp3 (cannot be streamed)\n",
+             "station 2: Head Radio (AUDIO\\CHAT.wav)\n",
+             "station 11: Radio Off\n",
+         })
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
-TEST(ScanReport, WithoutGameFolderShowsUsage) {
-    const SimRun run = RunSim("scan");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("usage"), std::string::npos);
+// Every file and folder under `root` with its size and time of change.
+std::map<std::string, std::tuple<bool, uintmax_t, fs::file_time_type>> Snapshot(
+    const fs::path& root) {
+    std::map<std::string, std::tuple<bool, uintmax_t, fs::file_time_type>> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const bool folder = entry.is_directory();
+        entries[entry.path().string()] = {folder, folder ? 0 : entry.file_size(),
+                                          entry.last_write_time()};
+    }
+    return entries;
+}
+
+// The plug-in's start-up writes its settings file when it is missing; the
+// report runs that start-up and still leaves the folder as it found it.
+TEST(ScanReport, WritesNothingIntoTheGameFolder) {
+    struct Case {
+        const char* name;
+        const char* settingsFile;  // null: none
+    };
+    const Case cases[] = {
+        {"no settings file", nullptr},
+        {"a settings file without a header", "[LIST_UI]\r\nLINE_GAP=20\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir game;
+        game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
+        game.MakeDir("scripts");
+        if (c.settingsFile) game.WriteFile("scripts/jukelo.ini", c.settingsFile);
+        const auto before = Snapshot(game.path());
+        for (const char* arguments : {"", " --json"}) {
+            const SimRun run = RunSim("scan " + game.str() + arguments);
+            ASSERT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find("a.mp3"), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(Snapshot(game.path()), before);
+        EXPECT_EQ(fs::exists(game.path() / "scripts" / "jukelo.ini"), c.settingsFile != nullptr);
+    }
+}
+
+TEST(ScanReport, CommandLineAnswers) {
+    TempDir game;
+    game.WriteFile("a-file", "x");
+    const struct {
+        std::string arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"scan", 2, "usage: jukelo-sim scan GAME_DIR"},
+        {"scan " + game.str() + " --frobnicate", 2, "usage: jukelo-sim scan GAME_DIR"},
+        {"scan --help", 0, "usage: jukelo-sim scan GAME_DIR"},
+        {"scan -h", 0, "usage: jukelo-sim scan GAME_DIR"},
+        {"scan " + game.str() + "/missing", 1, "/missing: no such folder\n"},
+        {"scan " + game.str() + "/a-file", 1, "/a-file: not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const SimRun run = RunSim(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

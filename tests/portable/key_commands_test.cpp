@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "config/settings.h"
@@ -27,6 +29,13 @@ protected:
         SimRunFrame(33);
         SimSetKey(code, false);
         SimRunFrame(33);
+    }
+    // Key events per frame: true down, false up, all before that frame runs.
+    void RunFramesWithKey(int32_t code, const std::vector<std::vector<bool>>& frames) {
+        for (const std::vector<bool>& events : frames) {
+            for (bool down : events) SimSetKey(code, down);
+            SimRunFrame(33);
+        }
     }
     void ThreeStations() {
         StartWithFolderStations({{60000, 61000, 62000}, {70000, 71000}, {80000}});
@@ -55,6 +64,32 @@ TEST_F(KeyCommands, ASettingEqualToADigitSelectsTheStationInstead) {
     Tap(Digit1);
     EXPECT_EQ(Player.currentStation, 0);
     EXPECT_FALSE(Player.stations[0].shuffle);
+}
+
+// The plug-in reads key states once per processed frame; a key that went
+// down and up again between two frames still gives its one command.
+TEST_F(KeyCommands, EveryTapIsOnePressHoweverShort) {
+    ThreeStations();
+    struct Case {
+        const char* name;
+        std::vector<std::vector<bool>> frames;
+        int32_t volumeSteps;
+    };
+    const Case cases[] = {
+        {"a tap within one frame", {{true, false}, {}, {}}, 1},
+        {"taps within two frames in a row", {{true, false}, {true, false}, {}}, 2},
+        {"a tap, a frame, a tap", {{true, false}, {}, {true, false}, {}}, 2},
+        {"held over frames", {{true}, {}, {}, {false}, {}}, 1},
+        {"down and up one frame apart", {{true}, {false}, {}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player.volume = 64;
+        RunFramesWithKey(Settings.VOLUME_UP, c.frames);
+        EXPECT_EQ(Player.volume, 64 + 2 * c.volumeSteps);
+        EXPECT_EQ(SimGetKeyState(Settings.VOLUME_UP), 0);  // released by now
+        SimRunFrame(33);  // the plug-in sees it released before the next case
+    }
 }
 
 TEST_F(KeyCommands, PageDownPlaysTheNextTrackFromItsStart) {

@@ -93,15 +93,21 @@ void SimDrawSpriteOver(const SimTexture* texture, const HostRect& rect, RGBA tin
     const float height = span.bottom - span.top;
     if (width <= 0.0f || height <= 0.0f) return;
     const bool usable = texture != nullptr && texture->width > 0 && texture->height > 0;
+    // A white tint leaves the colours as they are (a product with 255 is the
+    // value itself), which saves three products a pixel in the usual case.
+    const bool whiteTint = tint.red == 255 && tint.green == 255 && tint.blue == 255;
     for (int32_t y = span.y0; y < span.y1; ++y) {
+        const float v = (float(y) + 0.5f - span.top) / height;
         for (int32_t x = span.x0; x < span.x1; ++x) {
             const float u = (float(x) + 0.5f - span.left) / width;
-            const float v = (float(y) + 0.5f - span.top) / height;
-            const RGBA source =
+            RGBA tinted =
                 usable ? Sample(*texture, u, v, linearFilter) : StandIn(u, v, width, height);
-            const RGBA tinted = {Multiply(source.red, tint.red), Multiply(source.green, tint.green),
-                                 Multiply(source.blue, tint.blue),
-                                 tintAlpha ? Multiply(source.alpha, tint.alpha) : source.alpha};
+            if (!whiteTint) {
+                tinted.red = Multiply(tinted.red, tint.red);
+                tinted.green = Multiply(tinted.green, tint.green);
+                tinted.blue = Multiply(tinted.blue, tint.blue);
+            }
+            if (tintAlpha) tinted.alpha = Multiply(tinted.alpha, tint.alpha);
             BlendPixel(x, y, tinted);
         }
     }
