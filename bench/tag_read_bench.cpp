@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     Tracks();  // the files are written before anything is timed
     return RunBenchmarksWithRatios(argc, argv,
                                    {
-                                       {"BM_TagLib", "BM_OurReaders"},
-                                       {"BM_OurReaders", "BM_RawLimit"},
+                                       {"BM_TagLib", "BM_OurReaders", 0.0, 2.0},
+                                       {"BM_OurReaders", "BM_RawLimit", 1.5},
                                    });
 }

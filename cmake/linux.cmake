@@ -50,7 +50,8 @@ add_dependencies(jukelo_tests device_art)
 gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)
 
 # Benchmarks (Google Benchmark): one program per file in bench/; the target
-# `bench` builds and runs them all.
+# `bench` builds and runs them all. tools/bench.sh prints their ratios in one
+# table.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   file(GLOB JK_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
@@ -76,6 +77,16 @@ if(benchmark_FOUND)
   if(JK_BENCH_SOURCES)
     add_custom_target(bench ${JK_BENCH_RUNS} USES_TERMINAL)
   endif()
+endif()
+
+# The instructions of a frame on the null host (the simulated host without its
+# media parts: no renderer, no decoder), counted under callgrind by
+# tools/bench.sh.
+include(CheckIncludeFileCXX)
+check_include_file_cxx(valgrind/callgrind.h JK_HAVE_CALLGRIND_H)
+if(JK_HAVE_CALLGRIND_H)
+  add_executable(frame_instructions bench/instructions/frame_instructions.cpp)
+  target_link_libraries(frame_instructions PRIVATE jukelo_core jukelo_sim jukelo_posix)
 endif()
 
 # A whole play session of the previewer under valgrind memcheck (not in the

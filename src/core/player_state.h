@@ -12,7 +12,8 @@ inline constexpr int MaxFolderStations = 10;
 inline constexpr int32_t DefaultPanelShowFrames = 200;
 
 // One folder station: a sub-folder of mp3_stations and its track list. The
-// slot owns name, path and the records; only ReleaseFolderStations frees them.
+// slot owns name, path, the records and their index; only
+// ReleaseFolderStations frees them.
 struct FolderStation {
     char* name = nullptr;
     char* path = nullptr;
@@ -22,9 +23,13 @@ struct FolderStation {
     int32_t savedTrackIndex = 0;
     int32_t trackCount = 0;
     int32_t savedPositionMs = 0;
+    // The records by position, beside the list (library/track_index.h).
+    int32_t indexedCount = 0;
+    TrackRecord** trackIndex = nullptr;
 };
 
-inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr, 0, 0, 0};
+inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr,
+                                                    0,       0,       0,     0, nullptr};
 
 // GetKeyState of the platform: bit 15 of the answer is set while the key is down.
 using KeyStateFunction = int16_t(JK_STDCALL*)(int32_t virtualKey);

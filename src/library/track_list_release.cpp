@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/player_state.h"
+#include "library/track_index.h"
 #include "library/track_record.h"
 
 void FreeTrackRecords(TrackRecord* record) {
@@ -20,4 +21,5 @@ void ReleaseTrackList(FolderStation& station) {
     FreeTrackRecords(station.firstTrack);
     station.firstTrack = nullptr;
     station.trackCount = 0;
+    SyncTrackIndex(station);
 }

@@ -8,6 +8,7 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/track_index.h"
 #include "library/track_list_release.h"
 #include "library/track_record.h"
 
@@ -88,6 +89,7 @@ void ScanStation(int32_t index) {
         last = record;
     }
     FreeNameList(names);
+    SyncTrackIndex(station);
 }
 
 NameList ListFilesWithExtension(const char* folder, const char* extension) {

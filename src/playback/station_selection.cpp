@@ -5,6 +5,7 @@
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
+#include "library/track_index.h"
 #include "library/track_record.h"
 
 namespace {
@@ -128,9 +129,7 @@ void LeaveStation() {
 TrackRecord* TrackAt(int32_t index) {
     const FolderStation* station = CurrentFolderStation();
     if (station == nullptr) return nullptr;
-    TrackRecord* record = station->firstTrack;
-    for (int32_t step = 0; step < index && record != nullptr; ++step) record = record->next;
-    return record;
+    return StationTrackAt(*station, index);
 }
 
 void GetStreamPosition(int32_t* currentMs, int32_t* totalMs) {

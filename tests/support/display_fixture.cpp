@@ -6,6 +6,8 @@
 
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "library/track_index.h"
+#include "library/track_list_release.h"
 #include "library/track_record.h"
 
 namespace {
@@ -28,15 +30,7 @@ char* CopyOrNull(const char* text) {
 }
 
 void FreeStation(FolderStation& station) {
-    TrackRecord* track = station.firstTrack;
-    while (track != nullptr) {
-        TrackRecord* next = track->next;
-        std::free(track->title);
-        std::free(track->artist);
-        std::free(track->album);
-        std::free(track);
-        track = next;
-    }
+    ReleaseTrackList(station);
     std::free(station.name);
     std::free(station.path);
     station = FolderStation{};
@@ -113,6 +107,7 @@ int32_t DisplayTest::AddFolderStation(const char* name, const std::vector<TrackS
         previous = track;
         ++station.trackCount;
     }
+    SyncTrackIndex(station);
     return index;
 }
 

@@ -8,6 +8,7 @@
 #include "backends/sim/sim_sound.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "library/track_index.h"
 #include "library/track_list_release.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
@@ -54,6 +55,7 @@ void FillFolderStations(const std::vector<std::vector<int32_t>>& lengths) {
             ++station.trackCount;
             SimCatalogAddStream(path, record->lengthMs);
         }
+        SyncTrackIndex(station);
     }
 }
 
