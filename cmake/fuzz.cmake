@@ -4,7 +4,9 @@
 function(jk_add_fuzz_target name)
   add_executable(${name} fuzz/${name}.cpp ${ARGN})
   target_include_directories(${name} PRIVATE ${JK_INCLUDES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run like a crash, so a find cannot scroll by.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   set_property(GLOBAL APPEND PROPERTY JK_FUZZ_TARGETS ${name})
 endfunction()
@@ -19,6 +21,18 @@ jk_add_fuzz_target(id3_fuzz
 
 # The PE image reader of the check command.
 jk_add_fuzz_target(pe_fuzz backends/sim/pe_image.cpp)
+
+# The settings load and save with the Linux profile functions they go through.
+jk_add_fuzz_target(ini_fuzz
+  src/config/ini_file.cpp
+  src/config/ini_settings.cpp
+  src/config/number_text.cpp
+  src/config/settings.cpp
+  backends/posix/posix_files.cpp
+  backends/posix/posix_paths.cpp
+  backends/posix/posix_profile.cpp
+  backends/posix/posix_text.cpp
+  backends/posix/profile_encoding.cpp)
 
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)

@@ -93,3 +93,13 @@ if(JK_HAVE_CALLGRIND_H)
   add_executable(frame_instructions bench/instructions/frame_instructions.cpp)
   target_link_libraries(frame_instructions PRIVATE jukelo_core jukelo_sim jukelo_posix)
 endif()
+
+# A whole play session of the previewer under valgrind memcheck (not in the
+# sanitizer build: valgrind cannot run a program built with AddressSanitizer).
+find_program(VALGRIND valgrind)
+if(VALGRIND AND NOT JUKELO_SANITIZE)
+  add_test(NAME memcheck_session
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/memcheck-session.sh $<TARGET_FILE:jukelo-sim>
+            ${CMAKE_BINARY_DIR}/memcheck-session)
+  set_tests_properties(memcheck_session PROPERTIES TIMEOUT 900)
+endif()

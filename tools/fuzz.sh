@@ -24,7 +24,8 @@ while read -r target; do
   [ -f "$root/fuzz/$target.dict" ] && args+=(-dict="$root/fuzz/$target.dict")
   echo "-- $target"
   (cd "$build" && "./$target" "${args[@]}" "$finds" "$root/fuzz/corpus/$target") >"$build/$target.log" 2>&1 \
-    || { status=1; echo "FAILED: $target (log: $build/$target.log, input: $artifacts/)"; }
+    || { status=1; echo "FAILED: $target (log: $build/$target.log, input: $artifacts/)"
+         grep -E 'runtime error|^SUMMARY|ERROR: ' "$build/$target.log" | head -n 3 || true; }
   grep -E '^(#[0-9]+ +DONE|Done [0-9]+ runs)' "$build/$target.log" | tail -n 1 || true
 done < "$build/fuzz-targets.txt"
 exit "$status"

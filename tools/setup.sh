@@ -12,7 +12,7 @@ packages=(
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
   librsvg2-bin unzip  # the device art; the package check
-  valgrind     # tools/bench.sh counts a frame's instructions with callgrind
+  valgrind     # a frame's instructions (tools/bench.sh); the memory check of a play session
 )
 # Wine with both loaders: the 64-bit one makes the prefix and runs the
 # wineserver natively, the 32-bit one runs our programs. qemu runs the 32-bit

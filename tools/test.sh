@@ -57,8 +57,8 @@ stage "the player's package"
 cmake --build --preset win32 --target dist
 
 if [ -x tools/fuzz.sh ]; then
-  stage "fuzzing the readers of outside input (bounded)"
-  tools/fuzz.sh
+  stage "fuzzing every reader of outside input (20 s per target)"
+  tools/fuzz.sh 20
 fi
 
 stage "Linux build"

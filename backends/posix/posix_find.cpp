@@ -64,12 +64,20 @@ bool NtfsOrder(const PlatformFindData& a, const PlatformFindData& b) {
     }
 }
 
-// A link counts as what it points at, as a Windows junction would.
-bool IsDirectory(DIR* dir, const dirent& entry) {
-    if (entry.d_type == DT_DIR) return true;
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+enum class EntryKind { File, Folder, Other };
+
+// A link counts as what it points at, as a Windows junction would; a link
+// that leads nowhere (or in a loop) is a file that will not open. Pipes,
+// sockets and devices have no counterpart in a Windows folder and are left
+// out: opening a pipe to read it would wait for a writer for ever.
+EntryKind KindOf(DIR* dir, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return EntryKind::Folder;
+    if (entry.d_type == DT_REG) return EntryKind::File;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return EntryKind::Other;
     struct stat info;
-    return ::fstatat(::dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    if (::fstatat(::dirfd(dir), entry.d_name, &info, 0) != 0) return EntryKind::File;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 uint32_t AttributesOf(bool directory, const char* name) {
@@ -106,8 +114,10 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
     while (dirent* entry = ::readdir(dir)) {
         if (std::strlen(entry->d_name) >= sizeof data->name) continue;
         if (!WildcardMatch(namePattern, entry->d_name)) continue;
+        const EntryKind kind = KindOf(dir, *entry);
+        if (kind == EntryKind::Other) continue;
         PlatformFindData found = {};
-        found.attributes = AttributesOf(IsDirectory(dir, *entry), entry->d_name);
+        found.attributes = AttributesOf(kind == EntryKind::Folder, entry->d_name);
         std::strcpy(found.name, entry->d_name);
         find->entries.push_back(found);
     }

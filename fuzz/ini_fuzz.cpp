@@ -1,0 +1,135 @@
+// libFuzzer target for the settings file: each input becomes
+// scripts\jukelo.ini of a game folder of its own, read through the profile
+// functions of the Linux OS layer: by one setting's reader, by the whole
+// LoadSettings (which must leave the file as it was), or overwritten by
+// SaveSettings, so that the profile writer and the header rewrite meet
+// hostile content too.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "config/ini_file.h"
+#include "config/ini_settings.h"
+#include "config/settings.h"
+#include "controls/key_dispatch.h"
+#include "core/host_game.h"
+
+namespace {
+
+// The fuzzer's own game folder, in memory-backed /dev/shm where there is one
+// (the file is rewritten per input); it goes when the fuzzer ends.
+struct FuzzGameFolder {
+    FuzzGameFolder()
+        : game(std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+               "/jukelo-ini-fuzz-" + std::to_string(::getpid()) + "/"),
+          scripts(game + "scripts"),
+          ini(scripts + "/jukelo.ini") {
+        ::mkdir(game.c_str(), 0700);
+        ::mkdir(scripts.c_str(), 0700);
+    }
+    ~FuzzGameFolder() {
+        std::remove(ini.c_str());
+        ::rmdir(scripts.c_str());
+        ::rmdir(game.c_str());
+    }
+    const std::string game;
+    const std::string scripts;
+    const std::string ini;
+} folder;
+
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+uint32_t Fnv1a(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash;
+}
+
+// What the load does for one key, into a record of its own.
+void ReadOneSetting(const IniFile& file, const SettingKey& key) {
+    ResetSettings();
+    SettingsRecord record = Settings;
+    switch (key.type) {
+        case SettingType::Int:
+            file.ReadInt(key.section, key.key, SettingField<int32_t>(record, key));
+            break;
+        case SettingType::Float:
+            file.ReadFloat(key.section, key.key, SettingField<float>(record, key));
+            break;
+        case SettingType::Vec2:
+            file.ReadVec2(key.section, key.key, SettingField<Vec2>(record, key));
+            break;
+        case SettingType::Rect:
+            file.ReadRect(key.section, key.key, SettingField<Rect>(record, key));
+            break;
+    }
+}
+
+}  // namespace
+
+// This program has only the settings code, no plug-in around it: it holds the
+// record itself, the game folder is the fuzzer's own, and no key is ever down.
+SettingsRecord Settings = {};
+
+const char* GamePath(const char* relative) {
+    static char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, "%s%s", folder.game.c_str(), relative);
+    return buffer;
+}
+
+bool KeyPressed(int32_t) { return false; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!WriteFile(folder.ini, data, size)) return 0;
+
+    // A whole load or save opens the file about a hundred times, which would
+    // hold the fuzzer to a few hundred inputs a second. Every profile read
+    // parses the whole file, so most inputs get one setting read, with the
+    // reader the load uses for it; one in sixteen gets the whole load and one
+    // in sixteen the whole save. The choice follows the input's bytes, so a
+    // saved input replays the same way.
+    const uint32_t choice = Fnv1a(data, size);
+    switch (choice % 16) {
+        case 0: {
+            LoadSettings();
+            // The file is written only when it is missing: a load never changes it.
+            const std::string after = ReadFile(folder.ini);
+            if (after.size() != size ||
+                (size > 0 &&
+                 after.compare(0, size, reinterpret_cast<const char*>(data), size) != 0)) {
+                std::fprintf(stderr, "LoadSettings changed an existing settings file\n");
+                std::abort();
+            }
+            break;
+        }
+        case 1:
+            SaveSettings();
+            break;
+        default:
+            ReadOneSetting(IniFile(folder.ini.c_str()), SettingKeys[(choice / 16) % SettingCount]);
+            break;
+    }
+    return 0;
+}
