@@ -16,6 +16,7 @@ jk_add_fuzz_target(id3_fuzz
   src/library/id3_tags.cpp
   src/library/library_heap.cpp
   backends/posix/posix_files.cpp
+  backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
   backends/posix/posix_text.cpp)
 
@@ -29,6 +30,7 @@ jk_add_fuzz_target(ini_fuzz
   src/config/number_text.cpp
   src/config/settings.cpp
   backends/posix/posix_files.cpp
+  backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
   backends/posix/posix_profile.cpp
   backends/posix/posix_text.cpp

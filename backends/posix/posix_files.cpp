@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "backends/posix/posix_open.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
 #include "core/platform.h"
@@ -28,9 +29,9 @@ std::FILE* PlatformOpenFile(const char* path, const char* mode) {
         std::string spelled = path;
         for (char& c : spelled)
             if (c == '\\') c = '/';
-        if (std::FILE* file = std::fopen(spelled.c_str(), mode)) return file;
+        if (std::FILE* file = PosixOpenRegularFile(spelled.c_str(), mode)) return file;
     }
-    return std::fopen(ResolveHostPath(path).c_str(), mode);
+    return PosixOpenRegularFile(ResolveHostPath(path).c_str(), mode);
 }
 
 uint32_t PlatformFileAttributes(const char* path) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/posix/posix_open.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/posix/profile_encoding.h"
@@ -75,7 +76,7 @@ bool IsDirectory(const std::string& path) {
 bool ReadLines(const std::string& path, ProfileText* file, std::vector<std::string_view>* lines) {
     lines->clear();
     if (IsDirectory(path)) return false;
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    std::FILE* stream = PosixOpenRegularFile(path.c_str(), "rb");
     if (stream == nullptr) return false;
     std::string bytes;
     char buffer[4096];
@@ -244,7 +245,7 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
         text += "\r\n";
     }
     const std::string out = EncodeProfileFile(file.encoding, text);
-    std::FILE* stream = std::fopen(resolved.c_str(), "wb");
+    std::FILE* stream = PosixOpenRegularFile(resolved.c_str(), "wb");
     if (stream == nullptr) return false;  // e.g. the folder does not exist
     const bool written = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
     return std::fclose(stream) == 0 && written;

@@ -61,6 +61,7 @@ std::string Snapshot(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (!fs::exists(status)) return "missing";
+    if (fs::is_fifo(status)) return "pipe";
     if (fs::is_directory(status)) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(path))
@@ -246,6 +247,18 @@ const std::vector<HostileCase>& HostileCases() {
          {1},
          DefaultNextTrack,
          [] { EXPECT_EQ(TrackTitle(0, 0), "good.mp3"); }},
+        {"pipes where the settings, the device art and a radio file belong",
+         [](const TempDir& game) {
+             WriteTrack(game, "mp3_stations/Music/a.mp3");
+             for (const char* place : {"scripts", "models", "AUDIO"}) game.MakeDir(place);
+             for (const char* file :
+                  {"scripts/jukelo.ini", "models/jukelo_iii.txd", "AUDIO/CHAT.wav"})
+                 ASSERT_EQ(::mkfifo((game.path() / file).c_str(), 0600), 0) << file;
+         },
+         1,
+         {1},
+         DefaultNextTrack,
+         {}},
         {"a symlink loop",
          [](const TempDir& game) {
              const fs::path root = game.MakeDir("mp3_stations");

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "backends/posix/posix_open.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/sim/sim_decoder.h"
 
@@ -28,7 +29,7 @@ struct SimDecoderFile {
 namespace {
 
 bool LooksLikeMpeg(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = PosixOpenRegularFile(path.c_str(), "rb");
     if (file == nullptr) return false;
     unsigned char head[3] = {};
     const size_t got = std::fread(head, 1, sizeof head, file);
@@ -46,7 +47,7 @@ SimDecoderFile* NewFile(int32_t channels) {
 SimDecoderFile* OpenWithSndfile(const std::string& path, SimDecodedFormat* format) {
     // Opened by descriptor so that libsndfile has no file name to guess a
     // format from: a damaged file named .mp3 must not reach its MPEG reader.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = PosixOpenRegularDescriptor(path.c_str());
     if (descriptor < 0) return nullptr;
     SF_INFO info = {};
     // The descriptor stays ours (libsndfile does not close it), whatever happens.
