@@ -80,20 +80,19 @@ TEST_F(VanishingFiles, TrackDeletedWhileItPlaysPlaysOutThenTheNextOneStarts) {
 
 struct EmptiedCase {
     const char* name;
-    char stationKey;           // the station that plays when its folder is emptied
-    const char* emptied;       // its folder
-    const char* afterRebuild;  // what the player is on after the host's rebuild
-    char nextStationKey;       // a station to go to from there
-    const char* thenPlaying;   // the first track there
-    const char* atItsEnd;      // what follows when that track has ended
+    char stationKey;          // the station that plays when its folder is emptied
+    const char* emptied;      // its folder
+    char nextStationKey;      // a station to go to from there
+    const char* thenPlaying;  // the first track there
+    const char* atItsEnd;     // what follows when that track has ended
 };
 
-// The host rebuilds the lists when a game starts; a station that was playing
-// then starts over on station 0, as the host's own player does.
+// The host rebuilds the lists when a game starts; the station that was playing
+// stays current, and with its folder emptied it has nothing left to play.
 TEST_F(VanishingFiles, StationFolderEmptiedBetweenTwoRebuildsPlaysOn) {
     const EmptiedCase cases[] = {
-        {"another station's folder", '2', "B", "a1.mp3", '1', "a1.mp3", "a2.mp3"},
-        {"station 0's folder", '1', "A", "(none)", '2', "b1.mp3", "b2.mp3"},
+        {"another station's folder", '2', "B", '1', "a1.mp3", "a2.mp3"},
+        {"station 0's folder", '1', "A", '2', "b1.mp3", "b2.mp3"},
     };
     for (const EmptiedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +110,9 @@ TEST_F(VanishingFiles, StationFolderEmptiedBetweenTwoRebuildsPlaysOn) {
         SimHostStartsGame();
         RunFor(FrameMs);
 
-        EXPECT_EQ(Player.currentStation, 0);
-        EXPECT_EQ(Playing(), c.afterRebuild);
         const int32_t emptiedIndex = c.emptied[0] - 'A';
+        EXPECT_EQ(Player.currentStation, emptiedIndex);
+        EXPECT_EQ(Playing(), "(none)");
         EXPECT_TRUE(WalkStation(Player.stations[emptiedIndex]).empty());
         // On the empty station, next track and shuffle do nothing harmful.
         Press(char('1' + emptiedIndex));
