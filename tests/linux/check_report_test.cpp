@@ -300,7 +300,7 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "AUDIO\\CHAT.wav is missing: radio station \"Head Radio\" stays silent"},
+         {{"warning", "AUDIO\\CHAT.wav is missing: radio station \"Chatterbox\" stays silent"},
           {"warning", "AUDIO\\FLASH.wav is missing"}}},
         // Settings.
         {"settings file with changed keys",

@@ -114,8 +114,8 @@ TEST_F(Lifecycle, SecondStartUpReleasesTheFirstAndRegistersNothingTwice) {
     const std::vector<int32_t> tenTracks(10, 4000);
     MakeStationFolders(game, {{"A", tenTracks}, {"B", tenTracks}});
     SimSetDisplayRecording(false);
-    size_t inUse[5] = {};
-    for (int run = 0; run < 5; ++run) {
+    size_t inUse[10] = {};
+    for (int run = 0; run < 10; ++run) {
         SCOPED_TRACE(run);
         SimStartGraphics();
         EXPECT_EQ(FrameProcessEvent.count, 2u);  // the reload handler once
@@ -129,8 +129,9 @@ TEST_F(Lifecycle, SecondStartUpReleasesTheFirstAndRegistersNothingTwice) {
         inUse[run] = HeapInUse();
     }
     // Names, paths and twenty records each run: a leak shows as kilobytes a
-    // run once the simulated host's own containers have grown to size.
-    EXPECT_LT(inUse[4], inUse[3] + 2048);
+    // run, steadily. The simulated host's own buffers (decoding, drawing) grow
+    // and shrink over the first runs, so the last runs are compared.
+    EXPECT_LT(inUse[9], inUse[6] + 2048);
 }
 
 }  // namespace
