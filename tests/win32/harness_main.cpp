@@ -236,8 +236,8 @@ TEST(HostScenario, SecondDigitChangesStation) {
 TEST(HostScenario, TrackPlayedToItsEndMovesToTheNextTrack) {
     const std::vector<std::string> tracks = ExpectedTrackPaths(1);
     ASSERT_GE(tracks.size(), 2u);
+    // The frame that finds the track ended opens the next one itself.
     sound->advancePerServiceMs = 1000000;
-    RunFrame();
     RunFrame();
     sound->advancePerServiceMs = 40;
     const HarnessStream* stream = OpenStream();
