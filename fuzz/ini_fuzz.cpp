@@ -107,11 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A whole load or save opens the file about a hundred times, which would
     // hold the fuzzer to a few hundred inputs a second. Every profile read
     // parses the whole file, so most inputs get one setting read, with the
-    // reader the load uses for it; one in sixteen gets the whole load and one
-    // in sixteen the whole save. The choice follows the input's bytes, so a
-    // saved input replays the same way.
+    // reader the load uses for it; one in WholeFileShare gets the whole load
+    // and one the whole save (at one in sixteen those two still took nine
+    // tenths of the time). The choice follows the input's bytes, so a saved
+    // input replays the same way.
+    constexpr uint32_t WholeFileShare = 128;
     const uint32_t choice = Fnv1a(data, size);
-    switch (choice % 16) {
+    switch (choice % WholeFileShare) {
         case 0: {
             LoadSettings();
             // The file is written only when it is missing: a load never changes it.
@@ -128,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SaveSettings();
             break;
         default:
-            ReadOneSetting(IniFile(folder.ini.c_str()), SettingKeys[(choice / 16) % SettingCount]);
+            ReadOneSetting(IniFile(folder.ini.c_str()),
+                           SettingKeys[(choice / WholeFileShare) % SettingCount]);
             break;
     }
     return 0;

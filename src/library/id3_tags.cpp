@@ -171,9 +171,25 @@ FrameLayout LayoutOf(uint8_t version) {
 constexpr uint8_t TagUnsynchronised = 0x80;
 constexpr uint8_t TagExtendedHeader = 0x40;  // versions 3 and 4
 constexpr uint8_t TagCompressed = 0x40;      // version 2
+// Version 3 frame format flags (also for versions past 4, laid out like 3).
+constexpr uint16_t Frame3Compressed = 0x0080;
+constexpr uint16_t Frame3Encrypted = 0x0040;
+constexpr uint16_t Frame3Grouped = 0x0020;  // a group byte before the data
 // Version 4 frame format flags.
+constexpr uint16_t FrameGrouped = 0x0040;  // a group byte before the data
+constexpr uint16_t FrameCompressed = 0x0008;
+constexpr uint16_t FrameEncrypted = 0x0004;
 constexpr uint16_t FrameUnsynchronised = 0x0002;
 constexpr uint16_t FrameDataLength = 0x0001;  // four synchsafe bytes before the data
+
+// Drops `count` bytes from the front of [data, data + size); false when there
+// are not that many.
+bool SkipFront(uint8_t*& data, size_t& size, size_t count) {
+    if (size < count) return false;
+    data += count;
+    size -= count;
+    return true;
+}
 
 char** FieldOf(TrackRecord& record, const uint8_t* id, size_t idSize) {
     if (idSize == 3) {
@@ -193,15 +209,19 @@ char** FieldOf(TrackRecord& record, const uint8_t* id, size_t idSize) {
 void StoreFrameText(TrackRecord& record, const uint8_t* id, size_t idSize, uint8_t* data,
                     size_t size, uint16_t flags, const FrameLayout& layout,
                     bool tagUnsynchronised) {
+    // Compressed or encrypted text read as it stands would show as junk, so
+    // such a frame leaves its field as it was.
     if (layout.perFrameUnsynchronisation) {
-        if (flags & FrameDataLength) {
-            if (size < 4) return;
-            data += 4;
-            size -= 4;
-        }
+        if (flags & (FrameCompressed | FrameEncrypted)) return;
+        // The additions come in the order of their flags: group, then length.
+        if ((flags & FrameGrouped) && !SkipFront(data, size, 1)) return;
+        if ((flags & FrameDataLength) && !SkipFront(data, size, 4)) return;
         // Each frame of a version 4 tag carries its own unsynchronisation; the
         // tag flag says every frame has it.
         if (tagUnsynchronised || (flags & FrameUnsynchronised)) size = Resynchronise(data, size);
+    } else if (layout.idSize == 4) {
+        if (flags & (Frame3Compressed | Frame3Encrypted)) return;
+        if ((flags & Frame3Grouped) && !SkipFront(data, size, 1)) return;
     }
     if (size == 0) return;
     char text[TextLimit + 1] = {};

@@ -131,7 +131,8 @@ std::vector<Id3v2Case> Cases() {
          "Kept"},
         {"TooFewBytesForAFrameHeader",
          Tag(3, TextFrame(3, "TIT2", 0, "Kept") + "TPE1\0\0") + Audio(), "Kept"},
-        {"FrameFlagsIgnored", Tag(3, Frame(3, "TIT2", Text(0, "Flagged"), 0x00C0)) + Audio(),
+        // Preservation and read-only flags say nothing about the data.
+        {"StatusFlagsIgnored", Tag(3, Frame(3, "TIT2", Text(0, "Flagged"), 0xE000)) + Audio(),
          "Flagged"},
         {"NoTagAtAll", Audio(), std::nullopt},
         {"LowerCaseIdentifier",
@@ -213,6 +214,42 @@ std::vector<Id3v2Case> UnsynchronisationCases() {
         {"Version4DataLengthWithoutData",
          Tag(4, Frame(4, "TIT2", "\x00\x00"s, 0x0001) + TextFrame(4, "TPE1", 0, "Next")) + Audio(),
          std::nullopt, "Next"},
+    };
+}
+
+// Frame format flags: compressed or encrypted data is not text, so such a
+// frame leaves its field alone, even where its bytes would read as letters;
+// a group byte is not part of the text.
+std::vector<Id3v2Case> FrameFlagCases() {
+    const std::string hello = Text(0, "Hello");
+    const std::string junk = Text(0, "x\x9C\xF3H");
+    const std::string next3 = TextFrame(3, "TPE1", 0, "Next");
+    const std::string next4 = TextFrame(4, "TPE1", 0, "Next");
+    return {
+        {"Version3Compressed", Tag(3, Frame(3, "TIT2", junk, 0x0080) + next3) + Audio(),
+         std::nullopt, "Next"},
+        {"Version3CompressedKeepsEarlierTitle",
+         Tag(3, Frame(3, "TIT2", hello) + Frame(3, "TIT2", junk, 0x0080)) + Audio(), "Hello"},
+        {"Version3Encrypted", Tag(3, Frame(3, "TIT2", junk, 0x0040) + next3) + Audio(),
+         std::nullopt, "Next"},
+        {"Version3GroupByteBeforeText", Tag(3, Frame(3, "TIT2", "\x01" + hello, 0x0020)) + Audio(),
+         "Hello"},
+        {"Version3GroupByteOnly", Tag(3, Frame(3, "TIT2", "\x01"s, 0x0020) + next3) + Audio(),
+         std::nullopt, "Next"},
+        {"Version4Compressed",
+         Tag(4, Frame(4, "TIT2", id3::Synchsafe(6) + junk, 0x0009) + next4) + Audio(), std::nullopt,
+         "Next"},
+        {"Version4Encrypted", Tag(4, Frame(4, "TIT2", junk, 0x0004) + next4) + Audio(),
+         std::nullopt, "Next"},
+        {"Version4GroupByteBeforeText", Tag(4, Frame(4, "TIT2", "\x07" + hello, 0x0040)) + Audio(),
+         "Hello"},
+        {"Version4GroupThenDataLength",
+         Tag(4, Frame(4, "TIT2", "\x07" + id3::Synchsafe(6) + hello, 0x0041)) + Audio(), "Hello"},
+        {"Version4GroupByteOnly", Tag(4, Frame(4, "TIT2", "\x07"s, 0x0040) + next4) + Audio(),
+         std::nullopt, "Next"},
+        // Bits that mean unsynchronisation and a data length in version 4
+        // mean nothing in version 3.
+        {"Version3IgnoresVersion4Bits", Tag(3, Frame(3, "TIT2", hello, 0x000F)) + Audio(), "Hello"},
     };
 }
 
@@ -336,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(ExtendedHeader, Id3v2Reader, ::testing::ValuesIn(Extend
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Unsynchronisation, Id3v2Reader,
                          ::testing::ValuesIn(UnsynchronisationCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(FrameFlags, Id3v2Reader, ::testing::ValuesIn(FrameFlagCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Version22, Id3v2Reader, ::testing::ValuesIn(Version22Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Utf8, Id3v2Reader, ::testing::ValuesIn(Utf8Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(PlainFrameSizes, Id3v2Reader, ::testing::ValuesIn(PlainSizeCases()),
