@@ -34,7 +34,8 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/posix_paths.cpp
   backends/posix/posix_profile.cpp
   backends/posix/posix_text.cpp
-  backends/posix/profile_encoding.cpp)
+  backends/posix/profile_encoding.cpp
+  backends/posix/profile_lines.cpp)
 
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)

@@ -1,7 +1,5 @@
 #include "apps/jukelo-sim/settings_lines.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,47 +12,14 @@
 #include <vector>
 
 #include "backends/posix/profile_encoding.h"
+#include "backends/posix/profile_lines.h"
 #include "config/number_text.h"
 
 namespace {
 
-// ---- the file's lines, taken as the profile reader takes them -------------
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
-// CR, LF and CR LF each end a line, as the profile reader takes them.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        text.remove_prefix(end + (crLf ? 2 : 1));
-    }
-    return lines;
-}
-
 bool IsKnownSection(std::string_view name) {
     for (const SettingKey& key : SettingKeys)
-        if (SameName(name, key.section)) return true;
+        if (SameProfileName(name, key.section)) return true;
     return false;
 }
 
@@ -73,7 +38,7 @@ struct NumberRead {
 constexpr double LayoutLimit = 1e6;
 
 const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text)) ++text;
+    while (IsProfileBlank(*text)) ++text;
     return text;
 }
 
@@ -174,7 +139,8 @@ std::string SettingValueText(const SettingsRecord& record, const SettingKey& key
 
 const SettingKey* FindSettingKey(std::string_view section, std::string_view name) {
     for (const SettingKey& key : SettingKeys)
-        if ((section.empty() || SameName(section, key.section)) && SameName(name, key.key))
+        if ((section.empty() || SameProfileName(section, key.section)) &&
+            SameProfileName(name, key.key))
             return &key;
     return nullptr;
 }
@@ -201,18 +167,19 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
     std::vector<std::string> sectionsSeen;
     std::vector<std::pair<std::string, size_t>> firstLine;  // "SECTION/KEY" -> line
     std::vector<size_t> outside;
-    const std::vector<std::string_view> fileLines = SplitLines(file.text);
+    const std::vector<std::string_view> fileLines = SplitProfileLines(file.text);
     for (size_t i = 0; i < fileLines.size(); ++i) {
-        const std::string_view text = Trim(fileLines[i]);
-        // ';' starts a comment for the reader; '#' lines match no key, and the
-        // plug-in's own writer treats them as comments too.
-        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-        const size_t close = text.front() == '[' ? text.find(']') : std::string_view::npos;
-        if (close != std::string_view::npos) {
-            section = std::string(Trim(text.substr(1, close - 1)));
+        const std::string_view text = TrimProfileText(fileLines[i]);
+        // '#' lines match no key, and the plug-in's own writer treats them as
+        // comments too.
+        if (!text.empty() && text.front() == '#') continue;
+        const ProfileLine line = ClassifyProfileLine(text);
+        if (line.kind == ProfileLine::Other) continue;
+        if (line.kind == ProfileLine::Section) {
+            section = std::string(line.name);
             const bool again =
                 std::any_of(sectionsSeen.begin(), sectionsSeen.end(),
-                            [&](const std::string& s) { return SameName(s, section); });
+                            [&](const std::string& s) { return SameProfileName(s, section); });
             sectionsSeen.push_back(section);
             place = Place::Ignored;
             if (!IsKnownSection(section))
@@ -235,15 +202,14 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
                  "\"" + std::string(text) + "\" lacks its closing bracket: not a section, ignored");
             continue;
         }
-        const size_t equals = text.find('=');
-        const std::string_view name = Trim(text.substr(0, equals));
+        const std::string_view name = line.name;
         const SettingKey* key = FindSettingKey(section, name);
         if (key == nullptr) {
             const SettingKey* elsewhere = FindSettingKey("", name);
             if (elsewhere != nullptr)
                 warn(i, std::string(elsewhere->key) + " belongs in [" + elsewhere->section +
                             "], not [" + section + "]: ignored here");
-            else if (equals == std::string_view::npos)
+            else if (!line.hasValue)
                 warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
             else
                 warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
@@ -259,12 +225,12 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
         }
         firstLine.emplace_back(id, i);
         const std::string effectiveText = SettingValueText(effective, *key);
-        if (equals == std::string_view::npos) {
+        if (!line.hasValue) {
             warn(i, std::string(key->key) + " has no \"=\" and so no value: the default " +
                         effectiveText + " applies");
             continue;
         }
-        const std::string value(Unquote(Trim(text.substr(equals + 1))));
+        const std::string value(UnquoteProfileValue(line.value));
         if (const auto problem = ValueProblem(*key, value, effectiveText))
             warn(i, std::string(key->key) + "=" + value + " " + *problem);
     }

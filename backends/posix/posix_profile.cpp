@@ -6,7 +6,6 @@
 // mark read and written in its Unicode encoding. Every call reads the file
 // from disk again; nothing is cached.
 
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,50 +20,10 @@
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/posix/profile_encoding.h"
+#include "backends/posix/profile_lines.h"
 #include "core/platform.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Only ASCII letters fold; the plug-in's section and key names are ASCII.
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// One line of the file, as far as lookups care.
-struct ProfileLine {
-    enum Kind { Other, Section, Entry } kind = Other;
-    std::string_view name;   // section name or key, trimmed
-    bool hasValue = false;   // entries only: a key line without "=" has none
-    std::string_view value;  // entries only: trimmed, quotes not yet removed
-};
-
-ProfileLine Classify(std::string_view line) {
-    const std::string_view text = Trim(line);
-    ProfileLine result;
-    if (text.empty() || text.front() == ';') return result;
-    // A section line needs its closing bracket (what follows it is ignored);
-    // without one the line is a key of the section above.
-    const size_t close = text.front() == '[' ? text.find(']') : std::string_view::npos;
-    if (close != std::string_view::npos) {
-        result.kind = ProfileLine::Section;
-        result.name = Trim(text.substr(1, close - 1));
-        return result;
-    }
-    result.kind = ProfileLine::Entry;
-    const size_t equals = text.find('=');
-    result.name = Trim(text.substr(0, equals));
-    result.hasValue = equals != std::string_view::npos;
-    if (result.hasValue) result.value = Trim(text.substr(equals + 1));
-    return result;
-}
 
 bool IsDirectory(const std::string& path) {
     struct stat info;
@@ -87,14 +46,7 @@ bool ReadLines(const std::string& path, ProfileText* file, std::vector<std::stri
     if (!ok) return false;
 
     *file = DecodeProfileFile(bytes);
-    std::string_view rest = file->text;
-    while (!rest.empty()) {
-        const size_t end = rest.find_first_of("\r\n");
-        lines->push_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
-        const bool crLf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-        rest.remove_prefix(end + (crLf ? 2 : 1));
-    }
+    *lines = SplitProfileLines(file->text);
     return true;
 }
 
@@ -113,16 +65,16 @@ KeyPlace FindKey(const std::vector<std::string_view>& lines, std::string_view se
     KeyPlace place;
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const ProfileLine line = Classify(lines[i]);
+        const ProfileLine line = ClassifyProfileLine(lines[i]);
         if (line.kind == ProfileLine::Section) {
             if (inSection) break;
-            inSection = SameName(line.name, section);
+            inSection = SameProfileName(line.name, section);
             if (inSection) {
                 place.sectionFound = true;
                 place.lastSectionLine = i;
             }
         } else if (inSection && line.kind == ProfileLine::Entry) {
-            if (SameName(line.name, key)) {
+            if (SameProfileName(line.name, key)) {
                 place.keyFound = true;
                 place.keyLine = i;
                 return place;
@@ -133,18 +85,11 @@ KeyPlace FindKey(const std::vector<std::string_view>& lines, std::string_view se
     return place;
 }
 
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // Decimal digits, or hexadecimal after "0x", after blanks and an optional
 // sign; the first other character ends the number. Wraps like the Windows
 // function does on overflow.
 uint32_t ParseProfileInt(const char* text) {
-    while (IsBlank(*text)) ++text;
+    while (IsProfileBlank(*text)) ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
     uint32_t value = 0;
@@ -182,8 +127,9 @@ uint32_t PlatformProfileString(const char* section, const char* key, const char*
     if (section != nullptr && key != nullptr && ReadLines(ResolveHostPath(path), &file, &lines)) {
         const KeyPlace place = FindKey(lines, AnsiToProfileText(file.encoding, section),
                                        AnsiToProfileText(file.encoding, key));
-        const ProfileLine line = place.keyFound ? Classify(lines[place.keyLine]) : ProfileLine();
-        if (line.hasValue) text = ProfileTextToAnsi(file.encoding, Unquote(line.value));
+        const ProfileLine line =
+            place.keyFound ? ClassifyProfileLine(lines[place.keyLine]) : ProfileLine();
+        if (line.hasValue) text = ProfileTextToAnsi(file.encoding, UnquoteProfileValue(line.value));
     }
     const size_t copied = std::min(text.size(), size_t(outSize - 1));
     std::memcpy(out, text.data(), copied);
@@ -229,7 +175,7 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
         const std::string_view old = lines[place.keyLine];
         const size_t equals = old.find('=');
         replaced = equals == std::string_view::npos
-                       ? std::string(Trim(old)) + "=" + valueText
+                       ? std::string(TrimProfileText(old)) + "=" + valueText
                        : std::string(old.substr(0, equals + 1)) + valueText;
         lines[place.keyLine] = replaced;
     } else if (place.sectionFound) {
