@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "backends/sim/little_endian.h"
+
 namespace {
 
 constexpr size_t DosHeaderSize = 64;
@@ -17,34 +19,13 @@ constexpr size_t ImageBaseAt64 = 24;
 // The Windows loader refuses more sections than this.
 constexpr uint16_t MaxSections = 96;
 
-// Bounds-checked little-endian reads: false when the bytes are not all there.
-bool Read16(std::span<const uint8_t> file, size_t at, uint16_t& value) {
-    if (at > file.size() || file.size() - at < 2) return false;
-    value = uint16_t(file[at] | file[at + 1] << 8);
-    return true;
-}
-
-bool Read32(std::span<const uint8_t> file, size_t at, uint32_t& value) {
-    if (at > file.size() || file.size() - at < 4) return false;
-    value = uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
-            uint32_t(file[at + 3]) << 24;
-    return true;
-}
-
-bool Read64(std::span<const uint8_t> file, size_t at, uint64_t& value) {
-    uint32_t low = 0, high = 0;
-    if (!Read32(file, at, low) || !Read32(file, at + 4, high)) return false;
-    value = uint64_t(high) << 32 | low;
-    return true;
-}
-
 bool ReadSection(std::span<const uint8_t> file, size_t at, PeSection& section) {
     if (at > file.size() || file.size() - at < SectionHeaderSize) return false;
     const auto* name = reinterpret_cast<const char*>(file.data() + at);
     section.name.assign(name, std::find(name, name + 8, '\0'));
-    return Read32(file, at + 8, section.virtualSize) &&
-           Read32(file, at + 12, section.virtualAddress) &&
-           Read32(file, at + 16, section.rawSize) && Read32(file, at + 20, section.rawOffset);
+    return ReadLe32(file, at + 8, section.virtualSize) &&
+           ReadLe32(file, at + 12, section.virtualAddress) &&
+           ReadLe32(file, at + 16, section.rawSize) && ReadLe32(file, at + 20, section.rawOffset);
 }
 
 }  // namespace
@@ -56,12 +37,12 @@ bool ReadPeImage(std::span<const uint8_t> file, PeImage& image, std::string& why
         return false;
     }
     uint32_t newHeader = 0;
-    if (file.size() < DosHeaderSize || !Read32(file, NewHeaderOffsetAt, newHeader)) {
+    if (file.size() < DosHeaderSize || !ReadLe32(file, NewHeaderOffsetAt, newHeader)) {
         why = "cut short inside its first header";
         return false;
     }
     uint32_t signature = 0;
-    if (!Read32(file, newHeader, signature)) {
+    if (!ReadLe32(file, newHeader, signature)) {
         why = "cut short before its PE header";
         return false;
     }
@@ -71,15 +52,16 @@ bool ReadPeImage(std::span<const uint8_t> file, PeImage& image, std::string& why
     }
     const size_t fileHeader = size_t(newHeader) + 4;
     uint16_t sectionCount = 0, optionalSize = 0;
-    if (!Read16(file, fileHeader, image.machine) || !Read16(file, fileHeader + 2, sectionCount) ||
-        !Read16(file, fileHeader + 16, optionalSize) ||
-        !Read16(file, fileHeader + 18, image.characteristics)) {
+    if (!ReadLe16(file, fileHeader, image.machine) ||
+        !ReadLe16(file, fileHeader + 2, sectionCount) ||
+        !ReadLe16(file, fileHeader + 16, optionalSize) ||
+        !ReadLe16(file, fileHeader + 18, image.characteristics)) {
         why = "cut short inside its PE header";
         return false;
     }
     const size_t optional = fileHeader + FileHeaderSize;
     uint16_t magic = 0;
-    if (!Read16(file, optional, magic)) {
+    if (!ReadLe16(file, optional, magic)) {
         why = "cut short before its optional header";
         return false;
     }
@@ -91,10 +73,10 @@ bool ReadPeImage(std::span<const uint8_t> file, PeImage& image, std::string& why
     const size_t baseAt = image.is64Bit ? ImageBaseAt64 : ImageBaseAt32;
     bool baseRead;
     if (image.is64Bit) {
-        baseRead = baseAt + 8 <= optionalSize && Read64(file, optional + baseAt, image.imageBase);
+        baseRead = baseAt + 8 <= optionalSize && ReadLe64(file, optional + baseAt, image.imageBase);
     } else {
         uint32_t base = 0;
-        baseRead = baseAt + 4 <= optionalSize && Read32(file, optional + baseAt, base);
+        baseRead = baseAt + 4 <= optionalSize && ReadLe32(file, optional + baseAt, base);
         image.imageBase = base;
     }
     if (!baseRead) {
@@ -150,6 +132,6 @@ std::optional<uint32_t> PeReadWord32(std::span<const uint8_t> file, const PeImag
                                      uint32_t rva) {
     const std::optional<uint32_t> offset = PeFileOffsetOf(image, rva, 4, file.size());
     uint32_t value = 0;
-    if (!offset || !Read32(file, *offset, value)) return std::nullopt;
+    if (!offset || !ReadLe32(file, *offset, value)) return std::nullopt;
     return value;
 }

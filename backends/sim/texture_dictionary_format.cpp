@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/sim/little_endian.h"
+
 // The file is a tree of chunks, each a 12-byte header (type, size of what
 // follows, library stamp) and its data. Every size is checked against its
 // parent before anything inside is read, so a reader never leaves the bytes
@@ -32,25 +34,20 @@ struct Chunk {
     std::span<const uint8_t> data;  // everything after the header
 };
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // Takes the chunk at the start of `bytes` and moves `bytes` past it.
 bool TakeChunk(std::span<const uint8_t>& bytes, Chunk& chunk, std::string& why, const char* what) {
     if (bytes.size() < ChunkHeaderBytes) {
         why = std::string(what) + ": chunk header cut short";
         return false;
     }
-    const uint32_t size = U32(bytes.data() + 4);
+    const uint32_t size = LoadLe32(bytes.data() + 4);
     if (size > bytes.size() - ChunkHeaderBytes) {
         why = std::string(what) + ": chunk size " + std::to_string(size) +
               " runs past its parent (" + std::to_string(bytes.size() - ChunkHeaderBytes) +
               " bytes left)";
         return false;
     }
-    chunk.type = U32(bytes.data());
+    chunk.type = LoadLe32(bytes.data());
     chunk.data = bytes.subspan(ChunkHeaderBytes, size);
     bytes = bytes.subspan(ChunkHeaderBytes + size);
     return true;
@@ -114,7 +111,7 @@ void DecodePlain(uint32_t pixelFormat, const uint8_t* in, size_t pixels, uint8_t
         } else if (pixelFormat == TxdFormatLum8) {
             out[0] = out[1] = out[2] = in[0], out[3] = 255;
         } else {
-            DecodeWord(pixelFormat, U16(in), out);
+            DecodeWord(pixelFormat, LoadLe16(in), out);
         }
     }
 }
@@ -123,7 +120,7 @@ void DecodePlain(uint32_t pixelFormat, const uint8_t* in, size_t pixels, uint8_t
 // the fourth is black, transparent where the texture uses alpha.
 void BlockColours(const uint8_t* block, bool fourAlways, bool transparentBlack,
                   uint8_t colours[4][4]) {
-    const uint32_t c0 = U16(block), c1 = U16(block + 2);
+    const uint32_t c0 = LoadLe16(block), c1 = LoadLe16(block + 2);
     DecodeWord(TxdFormat565, c0, colours[0]);
     DecodeWord(TxdFormat565, c1, colours[1]);
     for (int k = 0; k < 3; ++k) {
@@ -150,7 +147,7 @@ void DecodeDxt(const uint8_t* in, uint32_t width, uint32_t height, bool dxt3, bo
             in += dxt3 ? 16 : 8;
             uint8_t colours[4][4];
             BlockColours(colourBlock, dxt3, alpha, colours);
-            const uint32_t indices = U32(colourBlock + 4);
+            const uint32_t indices = LoadLe32(colourBlock + 4);
             for (uint32_t py = 0; py < 4; ++py) {
                 for (uint32_t px = 0; px < 4; ++px) {
                     const uint32_t x = bx * 4 + px, y = by * 4 + py;
@@ -201,7 +198,7 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
         return false;
     }
     const uint8_t* h = block.data();
-    const uint32_t platform = U32(h);
+    const uint32_t platform = LoadLe32(h);
     if (platform != PlatformDirect3D8) {
         why = "unknown platform " + std::to_string(platform) + " (only 8 is read)";
         return false;
@@ -216,10 +213,10 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
         return false;
     }
     const std::string who = "texture \"" + texture.name + "\": ";
-    texture.rasterFormat = U32(h + 72);
-    texture.hasAlpha = U32(h + 76) != 0;
-    texture.width = U16(h + 80);
-    texture.height = U16(h + 82);
+    texture.rasterFormat = LoadLe32(h + 72);
+    texture.hasAlpha = LoadLe32(h + 76) != 0;
+    texture.width = LoadLe16(h + 80);
+    texture.height = LoadLe16(h + 82);
     texture.depth = h[84];
     texture.levels = h[85];
     texture.compression = h[87];
@@ -290,7 +287,7 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
             why = who + "level " + std::to_string(level) + " byte count cut short";
             return false;
         }
-        const uint32_t count = U32(rest.data());
+        const uint32_t count = LoadLe32(rest.data());
         const size_t expected = LevelBytes(layout, texture.compression, w, hgt);
         if (count != expected) {
             why = who + "level " + std::to_string(level) + " holds " + std::to_string(count) +
@@ -348,7 +345,7 @@ bool ReadTexture(std::span<const uint8_t> data, TxdTexture& texture, std::string
 
 bool ReadDictionary(std::span<const uint8_t> file, std::vector<TxdTexture>& textures,
                     std::string& why) {
-    if (file.size() < ChunkHeaderBytes || U32(file.data()) != ChunkDictionary) {
+    if (file.size() < ChunkHeaderBytes || LoadLe32(file.data()) != ChunkDictionary) {
         why = "not a texture dictionary (no dictionary chunk at the start)";
         return false;
     }
@@ -363,7 +360,7 @@ bool ReadDictionary(std::span<const uint8_t> file, std::vector<TxdTexture>& text
         if (why.empty()) why = "dictionary does not start with its 4-byte data block";
         return false;
     }
-    const uint32_t count = U16(header.data.data());
+    const uint32_t count = LoadLe16(header.data.data());
     while (!data.empty()) {
         Chunk child;
         if (!TakeChunk(data, child, why, "dictionary")) return false;
