@@ -18,7 +18,8 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
-  backends/posix/posix_text.cpp)
+  backends/posix/posix_text.cpp
+  backends/posix/utf8_text.cpp)
 
 # The PE image reader of the check command.
 jk_add_fuzz_target(pe_fuzz backends/sim/pe_image.cpp)
@@ -35,7 +36,8 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/posix_profile.cpp
   backends/posix/posix_text.cpp
   backends/posix/profile_encoding.cpp
-  backends/posix/profile_lines.cpp)
+  backends/posix/profile_lines.cpp
+  backends/posix/utf8_text.cpp)
 
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)

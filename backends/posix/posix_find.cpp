@@ -1,18 +1,18 @@
 // Directory enumeration of the OS seam on Linux, with the answers Windows
-// gives: a pattern "folder\name" whose last part may hold * and ?, names
-// matched without regard to letter case, "." and ".." reported, the directory
-// bit set for folders, and nothing found being a failure to open.
+// gives: a pattern "folder\name" whose last part may hold * and ?, names in
+// Windows-1252 matched without regard to letter case, "." and ".." reported,
+// the directory bit set for folders, and nothing found being a failure to open.
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_text.h"
 #include "core/platform.h"
 
 struct PlatformFindObject {
@@ -25,7 +25,9 @@ namespace {
 constexpr uint32_t FileAttributeHidden = 0x02;
 constexpr uint32_t FileAttributeNormal = 0x80;
 
-int Fold(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+// A character's upper-case form as a UTF-16 unit: what Windows compares and
+// orders names by.
+uint16_t Fold(char c) { return Cp1252ToUnicode(FoldCp1252(uint8_t(c))); }
 
 // Windows wildcard match of a whole name: * any run of characters, ? one.
 bool WildcardMatch(const char* pattern, const char* name) {
@@ -112,13 +114,14 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
     if (dir == nullptr) return nullptr;
     auto* find = new PlatformFindObject;
     while (dirent* entry = ::readdir(dir)) {
-        if (std::strlen(entry->d_name) >= sizeof data->name) continue;
-        if (!WildcardMatch(namePattern, entry->d_name)) continue;
+        const std::string name = DiskNameToAnsi(entry->d_name);
+        if (name.size() >= sizeof data->name) continue;
+        if (!WildcardMatch(namePattern, name.c_str())) continue;
         const EntryKind kind = KindOf(dir, *entry);
         if (kind == EntryKind::Other) continue;
         PlatformFindData found = {};
-        found.attributes = AttributesOf(kind == EntryKind::Folder, entry->d_name);
-        std::strcpy(found.name, entry->d_name);
+        found.attributes = AttributesOf(kind == EntryKind::Folder, name.c_str());
+        std::memcpy(found.name, name.c_str(), name.size() + 1);
         find->entries.push_back(found);
     }
     ::closedir(dir);

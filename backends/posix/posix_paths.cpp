@@ -1,8 +1,12 @@
 #include "backends/posix/posix_paths.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "backends/posix/posix_text.h"
 
 namespace {
 
@@ -11,13 +15,24 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case.
-bool FindCaseless(const std::string& folder, const std::string& name, std::string* found) {
+// Names equal as Windows compares them: letter case aside.
+bool SameAnsiName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCp1252(uint8_t(a[i])) != FoldCp1252(uint8_t(b[i]))) return false;
+    return true;
+}
+
+// The entry of `folder` that the plug-in's `name` stands for: the one whose
+// name reads as it, letter case aside. A name the code page cannot spell
+// matches nothing: Windows cannot open such a file by an ANSI name either.
+bool FindAnsiName(const std::string& folder, const std::string& name, std::string* found) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return false;
     bool matched = false;
     while (dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+        bool lossless = false;
+        if (SameAnsiName(DiskNameToAnsi(entry->d_name, &lossless), name) && lossless) {
             *found = entry->d_name;
             matched = true;
             break;
@@ -41,9 +56,12 @@ std::string ResolveHostPath(const char* hostPath) {
         if (!joined.empty() && joined.back() != '/') joined += '/';
         std::string candidate = joined + name;
         std::string actual;
-        if (name != ".." && !Exists(candidate) &&
-            FindCaseless(result.empty() ? "." : result, name, &actual))
-            candidate = joined + actual;
+        if (name != ".." && !Exists(candidate)) {
+            // A name that is not there yet gets the form it will be created in.
+            candidate = FindAnsiName(result.empty() ? "." : result, name, &actual)
+                            ? joined + actual
+                            : joined + AnsiToDiskName(name);
+        }
         result = candidate;
     };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "backends/posix/posix_text.h"
+#include "backends/posix/utf8_text.h"
 #include "core/platform.h"
 
 namespace {
@@ -52,5 +53,49 @@ void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
         } else {
             out[written++] = ToCp1252(*unit);
         }
+    }
+}
+
+std::string DiskNameToAnsi(std::string_view name, bool* lossless) {
+    std::string out;
+    out.reserve(name.size());
+    bool exact = true;
+    for (size_t at = 0; at < name.size();) {
+        size_t length;
+        const uint32_t point = NextUtf8(name, at, &length);
+        if (point == InvalidUtf8) {
+            out.push_back(name[at]);
+        } else {
+            // Beyond 0xFFFF a character is a surrogate pair on Windows: one "?".
+            const char byte = point < 0x10000 ? ToCp1252(uint16_t(point)) : DefaultCharacter;
+            if (byte == DefaultCharacter && point != uint32_t(DefaultCharacter)) exact = false;
+            out.push_back(byte);
+        }
+        at += length;
+    }
+    if (lossless != nullptr) *lossless = exact;
+    return out;
+}
+
+std::string AnsiToDiskName(std::string_view ansi) {
+    std::string out;
+    for (char c : ansi) AppendUtf8(out, Cp1252ToUnicode(uint8_t(c)));
+    return out;
+}
+
+uint8_t FoldCp1252(uint8_t byte) {
+    if (byte >= 'a' && byte <= 'z') return uint8_t(byte - 0x20);
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return uint8_t(byte - 0x20);  // not the ÷
+    switch (byte) {
+        case 0x9A:
+            return 0x8A;  // š
+        case 0x9C:
+            return 0x8C;  // œ
+        case 0x9E:
+            return 0x8E;  // ž
+        case 0xFF:
+            return 0x9F;  // ÿ
+        default:
+            return byte;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,15 +116,66 @@ TEST(PosixPaths, ExactSpellingWinsOverAnotherCase) {
     EXPECT_EQ(ResolveHostPath((dir.str() + "\\music\\a.mp3").c_str()), dir.str() + "/music/a.mp3");
 }
 
+// The disk's names are UTF-8 (or, on older disks, Latin-1 bytes); the
+// plug-in lists and opens them by their Windows-1252 spelling.
+TEST(PosixNames, ListedAndOpenedByTheirCodePageSpelling) {
+    TempDir dir;
+    dir.WriteFile("Station/Caf\u00E9.mp3", "cafe");
+    dir.WriteFile("Station/\u20ACuro.mp3", "euro");
+    dir.WriteFile("Station/\xE9t\xE9.mp3", "latin1");
+    dir.WriteFile("Station/\u65E5\u672C.mp3", "cjk");
+    dir.WriteFile("Station/\U0001F600.mp3", "emoji");
+    const std::string folder = dir.str() + "\\Station\\";
+
+    // In the order Windows gives: by the upper-cased UTF-16 form, so the euro
+    // sign (0x20AC) comes after every Latin-1 letter.
+    const std::vector<Entry> expected = {
+        {"?.mp3", 0x80},         {"??.mp3", 0x80},      {"Caf\xE9.mp3", 0x80},
+        {"\xE9t\xE9.mp3", 0x80}, {"\x80uro.mp3", 0x80},
+    };
+    EXPECT_EQ(Enumerate(folder + "*.mp3"), expected);
+
+    struct Open {
+        const char* name;
+        const char* content;  // none: Windows could not open it by this name
+    };
+    for (const Open& open :
+         {Open{"Caf\xE9.mp3", "cafe"}, Open{"CAF\xC9.MP3", "cafe"}, Open{"\x80URO.mp3", "euro"},
+          Open{"\xC9T\xC9.mp3", "latin1"}, Open{"??.mp3", nullptr}, Open{"?.mp3", nullptr}}) {
+        SCOPED_TRACE(open.name);
+        std::FILE* file = PlatformOpenFile((folder + open.name).c_str(), "rb");
+        if (open.content == nullptr) {
+            EXPECT_EQ(file, nullptr);
+            if (file != nullptr) std::fclose(file);
+            continue;
+        }
+        ASSERT_NE(file, nullptr);
+        char bytes[16] = {};
+        std::fread(bytes, 1, sizeof bytes - 1, file);
+        std::fclose(file);
+        EXPECT_STREQ(bytes, open.content);
+    }
+}
+
+TEST(PosixNames, NewFileGetsItsNameInUtf8) {
+    TempDir dir;
+    dir.MakeDir("M\u00FAsica");
+    // The game folder's own part comes as the disk spells it.
+    const std::string path = dir.str() + "/M\u00FAsica\\Caf\xE9.ini";
+    ASSERT_TRUE(PlatformWriteProfileString("Keys", "Next", "78", path.c_str()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "M\u00FAsica" / "Caf\u00E9.ini"));
+    char value[8] = {};
+    PlatformProfileString("KEYS", "NEXT", "", value, sizeof value, path.c_str());
+    EXPECT_STREQ(value, "78");
+}
+
 struct WideCase {
     const char* name;
     std::u16string wide;
     std::string ansi;
 };
 
-void PrintTo(const WideCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const WideCase& c, std::ostream* out) { *out << c.name; }
 
 class PosixWideToAnsi : public ::testing::TestWithParam<WideCase> {};
 

@@ -110,6 +110,29 @@ TEST(ScanReport, TextReportIsUtf8ByTheSameReading) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
+// Names on the disk are UTF-8; the plug-in meets them in Windows-1252, as on
+// Windows. A name the code page cannot spell is listed with "?" and cannot be
+// opened, so the scan skips it as the game would.
+TEST(ScanReport, FileNamesReadAsTheCodePageSpellsThem) {
+    TempDir game;
+    game.WriteFile("mp3_stations/M\u00FAsica/Caf\u00E9 \u20AC.mp3", Mp3File());
+    game.WriteFile("mp3_stations/M\u00FAsica/\u65E5\u672C.mp3", Mp3File());
+    game.WriteFile("mp3_stations/M\u00FAsica/Latin1 \xE9t\xE9.mp3", Mp3File());
+    const SimRun run = RunSim("scan " + game.str() + " --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    json report;
+    ASSERT_NO_THROW(report = json::parse(run.output)) << run.output;
+    const json& station = report.at("stations")[0];
+    EXPECT_EQ(station.at("name"), "M\u00FAsica");
+    const json& tracks = station.at("tracks");
+    ASSERT_EQ(tracks.size(), 2u) << station.dump(1);
+    EXPECT_EQ(tracks[0].at("title"), "Caf\u00E9 \u20AC.mp3");
+    // Bytes that are no UTF-8 are taken as the code page's own.
+    EXPECT_EQ(tracks[1].at("title"), "Latin1 \u00E9t\u00E9.mp3");
+    EXPECT_EQ(station.at("skipped"),
+              json::parse(R"([{"file":"??.mp3","reason":"cannot be streamed"}])"));
+}
+
 // Every file and folder under `root` with its size and time of change.
 std::map<std::string, std::tuple<bool, uintmax_t, fs::file_time_type>> Snapshot(
     const fs::path& root) {
