@@ -119,6 +119,9 @@ install(FILES $<TARGET_FILE:jukelo_asi> DESTINATION .)
 install(FILES ${JK_DEVICE_TXD} DESTINATION models)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt DESTINATION mp3_stations)
+# The settings file is written into scripts\ on the first start; the folder
+# must be there for it, so the zip brings it, empty.
+install(DIRECTORY DESTINATION scripts)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME jukelo)
 set(CPACK_PACKAGE_FILE_NAME jukelo-${PROJECT_VERSION})
