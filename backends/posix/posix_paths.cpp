@@ -57,10 +57,16 @@ std::string ResolveHostPath(const char* hostPath) {
         std::string candidate = joined + name;
         std::string actual;
         if (name != ".." && !Exists(candidate)) {
+            // Most names on the disk are the UTF-8 form of the plug-in's
+            // spelling; only other spellings need a look through the folder.
             // A name that is not there yet gets the form it will be created in.
-            candidate = FindAnsiName(result.empty() ? "." : result, name, &actual)
-                            ? joined + actual
-                            : joined + AnsiToDiskName(name);
+            const std::string utf8 = joined + AnsiToDiskName(name);
+            if (Exists(utf8))
+                candidate = utf8;
+            else if (FindAnsiName(result.empty() ? "." : result, name, &actual))
+                candidate = joined + actual;
+            else
+                candidate = utf8;
         }
         result = candidate;
     };
