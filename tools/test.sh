@@ -64,6 +64,10 @@ fi
 stage "Linux build"
 build linux
 ctest --preset linux
+# ctest keeps a passing test's output to itself; the memory check's verdict is
+# worth seeing in every run.
+sed -n 's/^==[0-9]*== *\(ERROR SUMMARY\|definitely lost\|in use at exit\)/   memcheck_session: \1/p' \
+  build/linux/memcheck-session/memcheck.log
 
 stage "the player's package, checked"
 version=$(sed -n 's/^project(jukelo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
