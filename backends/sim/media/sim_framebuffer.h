@@ -41,6 +41,16 @@ inline uint8_t Over(uint32_t source, uint32_t alpha, uint32_t under) {
     return uint8_t((source * alpha + under * (255 - alpha) + 127) / 255);
 }
 
+// One pixel of the screen with a colour blended over it at `alpha`; the
+// screen itself stays opaque.
+inline void BlendPixel(uint8_t* pixel, uint32_t red, uint32_t green, uint32_t blue,
+                       uint32_t alpha) {
+    pixel[0] = Over(red, alpha, pixel[0]);
+    pixel[1] = Over(green, alpha, pixel[1]);
+    pixel[2] = Over(blue, alpha, pixel[2]);
+    pixel[3] = 255;
+}
+
 // a * b / 255, rounded: a colour scaled by a tint or an alpha by a coverage.
 inline uint8_t Multiply(uint8_t a, uint8_t b) { return uint8_t((uint32_t(a) * b + 127) / 255); }
 
@@ -74,10 +84,7 @@ inline void BlendSpan(int32_t x, int32_t y, int32_t count, RGBA colour) {
         return;
     }
     for (int32_t i = 0; i < count; ++i, pixel += 4) {
-        pixel[0] = Over(colour.red, alpha, pixel[0]);
-        pixel[1] = Over(colour.green, alpha, pixel[1]);
-        pixel[2] = Over(colour.blue, alpha, pixel[2]);
-        pixel[3] = 255;
+        BlendPixel(pixel, colour.red, colour.green, colour.blue, alpha);
     }
 }
 
@@ -90,10 +97,7 @@ inline void BlendCoverageSpan(int32_t x, int32_t y, const uint8_t* coverage, int
     for (int32_t i = 0; i < count; ++i, pixel += 4) {
         const uint32_t alpha = Multiply(colour.alpha, coverage[i]);
         if (alpha == 0) continue;
-        pixel[0] = Over(colour.red, alpha, pixel[0]);
-        pixel[1] = Over(colour.green, alpha, pixel[1]);
-        pixel[2] = Over(colour.blue, alpha, pixel[2]);
-        pixel[3] = 255;
+        BlendPixel(pixel, colour.red, colour.green, colour.blue, alpha);
     }
 }
 
@@ -106,10 +110,7 @@ inline void BlendPixelSpan(int32_t x, int32_t y, const uint8_t* rgba, int32_t co
     for (int32_t i = 0; i < count; ++i, pixel += 4, rgba += 4) {
         const uint32_t alpha = Multiply(rgba[3], opacity);
         if (alpha == 0) continue;
-        pixel[0] = Over(rgba[0], alpha, pixel[0]);
-        pixel[1] = Over(rgba[1], alpha, pixel[1]);
-        pixel[2] = Over(rgba[2], alpha, pixel[2]);
-        pixel[3] = 255;
+        BlendPixel(pixel, rgba[0], rgba[1], rgba[2], alpha);
     }
 }
 
