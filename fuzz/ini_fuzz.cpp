@@ -67,26 +67,6 @@ uint32_t Fnv1a(const uint8_t* data, size_t size) {
     return hash;
 }
 
-// What the load does for one key, into a record of its own.
-void ReadOneSetting(const IniFile& file, const SettingKey& key) {
-    ResetSettings();
-    SettingsRecord record = Settings;
-    switch (key.type) {
-        case SettingType::Int:
-            file.ReadInt(key.section, key.key, SettingField<int32_t>(record, key));
-            break;
-        case SettingType::Float:
-            file.ReadFloat(key.section, key.key, SettingField<float>(record, key));
-            break;
-        case SettingType::Vec2:
-            file.ReadVec2(key.section, key.key, SettingField<Vec2>(record, key));
-            break;
-        case SettingType::Rect:
-            file.ReadRect(key.section, key.key, SettingField<Rect>(record, key));
-            break;
-    }
-}
-
 }  // namespace
 
 // This program has only the settings code, no plug-in around it: it holds the
@@ -130,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SaveSettings();
             break;
         default:
-            ReadOneSetting(IniFile(folder.ini.c_str()),
-                           SettingKeys[(choice / WholeFileShare) % SettingCount]);
+            ResetSettings();
+            ReadSetting(IniFile(folder.ini.c_str()),
+                        SettingKeys[(choice / WholeFileShare) % SettingCount]);
             break;
     }
     return 0;

@@ -5,8 +5,6 @@
 #include "controls/key_dispatch.h"
 #include "core/host_game.h"
 
-namespace {
-
 // Each field is read with its own value, the default, as the fallback.
 void ReadSetting(const IniFile& file, const SettingKey& key) {
     switch (key.type) {
@@ -32,6 +30,8 @@ void ReadSetting(const IniFile& file, const SettingKey& key) {
         }
     }
 }
+
+namespace {
 
 void WriteSetting(const IniFile& file, const SettingKey& key) {
     switch (key.type) {

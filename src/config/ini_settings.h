@@ -1,5 +1,8 @@
 #pragma once
 
+struct IniFile;
+struct SettingKey;
+
 // Where the settings file lives, below the game directory.
 inline constexpr const char* SettingsFileRelativePath = "\\scripts\\jukelo.ini";
 // The two comment lines on top of a newly written settings file.
@@ -12,6 +15,9 @@ void LoadSettings();
 // LoadSettings without the writing: defaults, then every key of the file when
 // it exists. Gives whether it exists; the file is never created or changed.
 bool ReadSettingsIfPresent();
+// Reads one key of the file into its field of Settings, the field's own value
+// being the fallback.
+void ReadSetting(const IniFile& file, const SettingKey& key);
 // Writes every field of Settings, then puts the header on top.
 void SaveSettings();
 // The optional second handler of the frame-processing event: reloads the
