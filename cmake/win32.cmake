@@ -104,6 +104,7 @@ add_custom_command(OUTPUT ${JK_TXD_PACKER}
           -o ${JK_TXD_PACKER} ${JK_TXD_SOURCES} -lpng
   DEPENDS ${JK_TXD_SOURCES}
     ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.h
+    ${CMAKE_SOURCE_DIR}/apps/command-line/command_line.h
     ${CMAKE_SOURCE_DIR}/formats/png_file.h
     ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.h
     ${CMAKE_SOURCE_DIR}/formats/little_endian.h

@@ -15,6 +15,17 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 unzip -q "$zip" -d "$tmp"
+# The player's README answers what a player asks first; each answer has a
+# heading of its own (the package gives its texts Windows line ends).
+for heading in "Installing" "Keys (defaults)" "Changing a key" "Does it run?" \
+    "When nothing appears" "What Jukelo does not do" "Uninstalling"; do
+  tr -d '\r' <"$tmp/README.txt" | grep -qxF "$heading" ||
+    { echo "FAIL: the package's README.txt has no section \"$heading\""; fail=1; }
+done
+for needle in "scripts\\jukelo.log" "jukelo-check.exe" "F1 to F12" "Page Up" "keypad 0 to 9" "media:"; do
+  grep -qF "$needle" "$tmp/README.txt" ||
+    { echo "FAIL: the package's README.txt never mentions $needle"; fail=1; }
+done
 if ! textures=$("$sim" txd list "$tmp/models/jukelo_iii.txd"); then
   echo "FAIL: the package's models/jukelo_iii.txd does not load"; fail=1
 elif ! grep -q '^jk_2001 ' <<<"$textures"; then

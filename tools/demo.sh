@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset linux >/dev/null
-cmake --build --preset linux --target jukelo-sim
+# The previewer and the device art it installs into the demo game: the art is
+# packed by the previewer's own txd command, so it is a target of its own.
+cmake --build --preset linux --target jukelo-sim device_art
 sim=build/linux/jukelo-sim
 
 run_headless() {
@@ -27,9 +29,14 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}
     run_headless "$@"
     exit 0
 fi
+# A window that cannot open is a failure like any other to jukelo-sim; its
+# message tells it apart, and the demo then runs headless.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 status=0
-"$sim" --demo "$@" || status=$?
-if [[ $status -eq 3 ]]; then  # no window could be opened
+"$sim" --demo "$@" 2>"$errors" || status=$?
+cat "$errors" >&2
+if [[ $status -ne 0 ]] && grep -q '^jukelo-sim: no window' "$errors"; then
     run_headless "$@"
     exit 0
 fi

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   nlohmann-json3-dev
+  libcli11-dev  # the command line of every program of ours
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it

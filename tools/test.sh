@@ -42,6 +42,14 @@ wine_summaries() {
 stage "setup (packages, 32-bit programs)"
 tools/setup.sh
 
+# The README's first command, before anything else is built: a demo that
+# needs a target the test run would otherwise build first fails here.
+stage "the demo command, headless, as on a fresh clone"
+demo_out=$(mktemp -d)
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CACHE_HOME="$demo_out" tools/demo.sh
+[ -s "$demo_out/jukelo/demo.png" ] || { echo "FAIL: tools/demo.sh wrote no screenshot"; exit 1; }
+rm -rf "$demo_out"
+
 stage "sanitizer build (ASan + UBSan)"
 build linux-asan
 ctest --preset linux-asan

@@ -6,9 +6,9 @@
 // "jukelo-sim txd" packs, unpacks and lists texture dictionaries.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "apps/command-line/command_line.h"
 #include "apps/jukelo-sim/check/check_report.h"
 #include "apps/jukelo-sim/demo/demo_game.h"
 #include "apps/jukelo-sim/preview/headless_run.h"
@@ -18,33 +18,68 @@
 #include "apps/txd-tool/txd_tool.h"
 #include "backends/sim/media/sim_backdrop.h"
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "scan") == 0) return RunScanReport(argc - 1, argv + 1);
-    if (argc > 1 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc - 1, argv + 1);
-    if (argc > 1 && std::strcmp(argv[1], "txd") == 0) return RunTxdTool(argc - 1, argv + 1);
-    SimOptions options;
+namespace {
+
+// Options that only a headless run or only the window can carry out; the
+// name of the first one given where it cannot work, with why.
+std::string MisplacedOption(const CLI::App& app, const SimOptions& options) {
+    if (options.headless) {
+        if (app.count("--max-frames") != 0) return "--max-frames: window only (use --frames)";
+        return "";
+    }
+    if (app.count("--frames") != 0) return "--frames: with --headless only (use --max-frames)";
+    if (app.count("--fps") != 0) return "--fps: with --headless only (the window keeps real time)";
+    if (app.count("--audio-out") != 0)
+        return "--audio-out: with --headless only (the window plays the sound aloud)";
+    return "";
+}
+
+int RunPreviewer(const CLI::App& app, SimOptions& options) {
+    if (options.version) {
+        std::printf("jukelo-sim %s\n", JUKELO_VERSION);
+        return ExitSuccess;
+    }
     std::string error;
-    if (!ParseSimOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "jukelo-sim: %s\n", error.c_str());
-        PrintSimUsage(stderr);
-        return 2;
-    }
-    if (options.help || options.version) {
-        if (options.help) PrintSimUsage(stdout);
-        if (options.version) std::printf("jukelo-sim %s\n", JUKELO_VERSION);
-        return 0;
-    }
     std::string gameDir = options.gameDir;
     if (gameDir.empty()) {
         gameDir = PrepareDemoGame(options.resetDemo, error);
-        if (gameDir.empty()) {
-            std::fprintf(stderr, "jukelo-sim: cannot build the demo game: %s\n", error.c_str());
-            return 1;
-        }
+        if (gameDir.empty()) return CommandFailure(app, "cannot build the demo game: " + error);
+    } else {
+        const std::string problem = GameFolderProblem(gameDir);
+        if (!problem.empty()) return CommandFailure(app, problem);
     }
-    if (!options.backdropPng.empty() && !SimLoadBackdropPng(options.backdropPng, error)) {
-        std::fprintf(stderr, "jukelo-sim: %s\n", error.c_str());
-        return 1;
-    }
+    if (!options.backdropPng.empty() && !SimLoadBackdropPng(options.backdropPng, error))
+        return CommandFailure(app, error);
     return options.headless ? RunHeadless(options, gameDir) : RunWindow(options, gameDir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Shows the plug-in on a game folder, in a window or headless.", "jukelo-sim"};
+    UseOurHelpLayout(app);
+    SimOptions options;
+    SimOptionText optionText;
+    AddSimOptions(app, options, optionText);
+    ScanRequest scan;
+    CLI::App* scanCommand = AddScanCommand(app, scan);
+    CheckRequest check;
+    CLI::App* checkCommand = AddCheckCommand(app, check);
+    TxdRequest txd;
+    CLI::App* txdCommand =
+        app.add_subcommand("txd", "Packs, unpacks and lists the host's texture dictionaries.");
+    AddTxdCommands(*txdCommand, txd);
+    app.require_subcommand(0, 1);
+
+    const int status = ParseCommandLine(app, argc, argv);
+    if (status >= 0) return status;
+    if (scanCommand->parsed()) return RunScanReport(app, scan);
+    if (checkCommand->parsed()) return RunCheck(app, check);
+    if (txdCommand->parsed()) return RunTxdRequest(app, txd);
+
+    std::string error;
+    if (!FinishSimOptions(optionText, options, error)) return UsageError(app, error);
+    const std::string misplaced = MisplacedOption(app, options);
+    if (!misplaced.empty()) return UsageError(app, misplaced);
+    return RunPreviewer(app, options);
 }

@@ -1,14 +1,13 @@
 #include "apps/jukelo-sim/sim_options.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-bool ParseCount(const char* text, int& value, int minimum) {
+bool ParseCount(const std::string& text, int& value, int minimum) {
     char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < minimum || parsed > 100000000) return false;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || parsed < minimum || parsed > 100000000) return false;
     value = int(parsed);
     return true;
 }
@@ -16,100 +15,66 @@ bool ParseCount(const char* text, int& value, int minimum) {
 bool ParseScreen(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseCount(text.substr(0, x).c_str(), width, 1) &&
-           ParseCount(text.substr(x + 1).c_str(), height, 1) && width <= 8192 && height <= 8192;
+    return ParseCount(text.substr(0, x), width, 1) && ParseCount(text.substr(x + 1), height, 1) &&
+           width <= 8192 && height <= 8192;
 }
 
 }  // namespace
 
-bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        const char* value = hasValue ? argv[i + 1] : "";
-        bool good = true;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        } else if (arg == "--version") {
-            options.version = true;
-            continue;
-        } else if (arg == "--demo") {
-            options.gameDir.clear();
-            continue;
-        } else if (arg == "--reset-demo") {
-            options.resetDemo = true;
-            continue;
-        } else if (arg == "--headless") {
-            options.headless = true;
-            continue;
-        } else if (!hasValue) {
-            error = "unknown option or missing value: " + arg;
-            return false;
-        } else if (arg == "--game-dir") {
-            options.gameDir = value;
-        } else if (arg == "--frames") {
-            good = ParseCount(value, options.frames, 0);
-        } else if (arg == "--max-frames") {
-            good = ParseCount(value, options.maxFrames, 1);
-        } else if (arg == "--fps") {
-            good = ParseCount(value, options.fps, 1) && options.fps <= 1000;
-        } else if (arg == "--screen") {
-            good = ParseScreen(value, options.screenWidth, options.screenHeight);
-        } else if (arg == "--backdrop") {
-            options.backdropPng = value;
-        } else if (arg == "--keys") {
-            good = ParseKeyList(value, options.script, error);
-        } else if (arg == "--script") {
-            good = LoadScriptFile(value, options.script, error);
-        } else if (arg == "--screenshot") {
-            options.screenshotPng = value;
-        } else if (arg == "--screenshot-every") {
-            if (i + 2 >= argc) {
-                error = "--screenshot-every needs K and DIR";
-                return false;
-            }
-            good = ParseCount(value, options.screenshotEvery, 1);
-            options.screenshotDir = argv[i + 2];
-            ++i;
-        } else if (arg == "--audio-out") {
-            options.audioOutWav = value;
-        } else if (arg == "--state-json") {
-            options.stateJson = value;
-        } else {
-            error = "unknown option: " + arg;
+void AddSimOptions(CLI::App& app, SimOptions& options, SimOptionText& text) {
+    CLI::Option* gameDir =
+        app.add_option("--game-dir", options.gameDir, "a game folder (default: the demo game)");
+    app.add_flag("--demo", text.demo, "the built-in demo game (the default)")->excludes(gameDir);
+    app.add_flag("--version", options.version, "the version, nothing run");
+    app.add_flag("--reset-demo", options.resetDemo, "build the demo game again");
+    app.add_option("--screen", text.screen, "the host's screen size, WxH (640x480)");
+    app.add_option("--backdrop", options.backdropPng, "draw the device over this picture (PNG)");
+    app.add_option("--max-frames", options.maxFrames, "window: stop after N frames")
+        ->check(CLI::Range(1, 100000000));
+    app.add_flag("--headless", options.headless, "no window, no sound device, virtual clock");
+    app.add_option("--frames", options.frames, "headless: frames to run (300)")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--fps", options.fps, "headless: virtual frames per second (30)")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--keys", text.keys, "key presses at frames: F:KEY,F:KEY+KEY");
+    app.add_option("--script", text.scriptFile,
+                   "a file of lines F down|up KEY, F pause on|off");
+    app.add_option("--screenshot", options.screenshotPng, "the last frame as a PNG");
+    app.add_option("--screenshot-every", text.screenshotEvery,
+                   "every K-th frame into DIR (K DIR)")
+        ->expected(2);
+    app.add_option("--audio-out", options.audioOutWav, "headless: what played, as a WAV file");
+    app.add_option("--state-json", options.stateJson, "the player's state at the end, as JSON");
+    app.footer(
+        "Commands: scan, check and txd, each with its own --help.\n"
+        "In the window the keys of scripts\\jukelo.ini work, Esc pauses the host; files asked "
+        "for are written when the window closes.\n"
+        "Exit codes: 0 done, 1 a failure (a missing game folder, a file not written), 2 bad "
+        "usage.");
+}
+
+bool FinishSimOptions(const SimOptionText& text, SimOptions& options, std::string& error) {
+    if (!text.screen.empty() &&
+        !ParseScreen(text.screen, options.screenWidth, options.screenHeight)) {
+        error = "--screen: " + text.screen + " is not a size WxH from 1x1 to 8192x8192";
+        return false;
+    }
+    if (!text.screenshotEvery.empty()) {
+        if (!ParseCount(text.screenshotEvery[0], options.screenshotEvery, 1)) {
+            error = "--screenshot-every: " + text.screenshotEvery[0] + " is not a count of frames";
             return false;
         }
-        if (!good) {
-            if (error.empty()) error = "bad value for " + arg + ": " + value;
-            return false;
-        }
-        ++i;
+        options.screenshotDir = text.screenshotEvery[1];
+    }
+    std::string reason;
+    if (!text.keys.empty() && !ParseKeyList(text.keys, options.script, reason)) {
+        error = "--keys: " + reason;
+        return false;
+    }
+    if (!text.scriptFile.empty() && !LoadScriptFile(text.scriptFile, options.script, reason)) {
+        error = "--script: " + reason;
+        return false;
     }
     SortScript(options.script);
     return true;
-}
-
-void PrintSimUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"
-                 "       jukelo-sim scan GAME_DIR [--json]\n"
-                 "       jukelo-sim check GAME_DIR [--exe FILE] [--json]\n"
-                 "       jukelo-sim txd pack|unpack|list ...  (texture dictionaries)\n"
-                 "Without --game-dir the built-in demo game is used.\n"
-                 "  --help, -h               this text\n"
-                 "  --version                the version\n"
-                 "  --reset-demo             build the demo game again\n"
-                 "  --screen WxH             the host's screen size (640x480)\n"
-                 "  --backdrop PNG           draw the device over this picture\n"
-                 "  --max-frames N           window: stop after N frames\n"
-                 "  --headless               no window, no sound device, virtual clock\n"
-                 "  --frames N               headless: frames to run (300)\n"
-                 "  --fps N                  headless: virtual frames per second (30)\n"
-                 "  --keys F:KEY,F:KEY+KEY   headless: key presses at frames\n"
-                 "  --script FILE            headless: lines F down|up KEY, F pause on|off\n"
-                 "  --screenshot PNG         headless: the last frame as a picture\n"
-                 "  --screenshot-every K DIR headless: every K-th frame into DIR\n"
-                 "  --audio-out WAV          headless: what played, as a WAV file\n"
-                 "  --state-json FILE        the player's state at the end, as JSON\n");
 }

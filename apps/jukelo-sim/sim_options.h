@@ -1,15 +1,16 @@
 #pragma once
 
-// The previewer's command line.
+// The previewer's command line: the options of jukelo-sim itself, without a
+// subcommand.
 
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "apps/jukelo-sim/preview/key_script.h"
 
 struct SimOptions {
-    bool help = false;     // --help, -h: the usage, nothing run
     bool version = false;  // --version: the version, nothing run
     std::string gameDir;   // empty = the built-in demo game
     bool resetDemo = false;
@@ -28,8 +29,18 @@ struct SimOptions {
     std::string stateJson;
 };
 
-// Fills `options` from the arguments; false with `error` set on a bad one.
-bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+// The options as typed, before the ones with a syntax of their own are read.
+struct SimOptionText {
+    bool demo = false;  // the default anyway
+    std::string screen;
+    std::string keys;
+    std::string scriptFile;
+    std::vector<std::string> screenshotEvery;  // K and DIR
+};
 
-// The usage text, to stdout for --help and to stderr after a bad argument.
-void PrintSimUsage(std::FILE* out);
+// Adds the previewer's options to jukelo-sim's own command.
+void AddSimOptions(CLI::App& app, SimOptions& options, SimOptionText& text);
+
+// Reads the options that need more than CLI11's checks (screen size, keys,
+// script) into `options`; false with `error` naming the bad option.
+bool FinishSimOptions(const SimOptionText& text, SimOptions& options, std::string& error);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
 #include "formats/png_file.h"
 #include "formats/texture_dictionary_format.h"
 
@@ -16,29 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ExitDone = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 // The name the plug-in looks for.
 constexpr const char* DeviceTextureName = "jk_2001";
-
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: jukelo-sim txd pack IN.png OUT.txd [--name NAME]\n"
-                 "       jukelo-sim txd unpack IN.txd OUTDIR\n"
-                 "       jukelo-sim txd list IN.txd\n"
-                 "pack:   the picture (sides powers of two, 1 to 1024) as one 32-bit\n"
-                 "        texture named NAME (jk_2001, the device) in a new dictionary\n"
-                 "unpack: every texture's first level as OUTDIR/NAME.png\n"
-                 "list:   name, size, pixel format and levels of every texture\n"
-                 "exit codes: 0 done, 1 unusable input or unwritable output, 2 usage\n");
-    return ExitUsage;
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "jukelo-sim txd: %s\n", message.c_str());
-    return ExitFailed;
-}
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::ifstream file(path, std::ios::binary);
@@ -90,36 +70,25 @@ bool ReadDictionaryFile(const std::string& path, std::vector<TxdTexture>& textur
     return true;
 }
 
-int Pack(int argc, char** argv) {
-    std::string name = DeviceTextureName;
-    std::vector<std::string> paths;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--name") {
-            if (i + 1 >= argc) return Usage();
-            name = argv[++i];
-        } else if (arg.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            paths.push_back(arg);
-        }
-    }
-    if (paths.size() != 2) return Usage();
-    if (name.empty() || name.size() > 31) return Fail("the name must be 1 to 31 characters");
+int Pack(const CLI::App& app, const TxdRequest& request) {
+    const std::string& name = request.name;
+    if (name.empty() || name.size() > 31)
+        return UsageError(app, "--name: the name must be 1 to 31 characters");
     for (const char c : name)
-        if (c < 0x21 || c > 0x7E) return Fail("the name must be printable ASCII without spaces");
+        if (c < 0x21 || c > 0x7E)
+            return UsageError(app, "--name: the name must be printable ASCII without spaces");
     RgbaPicture picture;
     std::string error;
-    if (!ReadPngFile(paths[0], picture, error)) return Fail(error);
+    if (!ReadPngFile(request.input, picture, error)) return CommandFailure(app, error);
     TxdTexture texture;
     texture.name = name;
     texture.width = picture.width;
     texture.height = picture.height;
     texture.rgba = std::move(picture.rgba);
     const std::vector<uint8_t> bytes = WriteTextureDictionary({texture}, error);
-    if (bytes.empty()) return Fail(paths[0] + ": " + error);
-    if (!WriteBytes(paths[1], bytes, error)) return Fail(error);
-    return ExitDone;
+    if (bytes.empty()) return CommandFailure(app, request.input + ": " + error);
+    if (!WriteBytes(request.output, bytes, error)) return CommandFailure(app, error);
+    return ExitSuccess;
 }
 
 // A file name for a texture name: letters, digits, '-', '_' and '.' kept,
@@ -138,29 +107,29 @@ std::string FileNameFor(const std::string& name, std::set<std::string>& used) {
     return candidate + ".png";
 }
 
-int Unpack(int argc, char** argv) {
-    if (argc != 2) return Usage();
+int Unpack(const CLI::App& app, const TxdRequest& request) {
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(argv[0], textures, error)) return Fail(error);
+    if (!ReadDictionaryFile(request.input, textures, error)) return CommandFailure(app, error);
     std::error_code failure;
-    fs::create_directories(argv[1], failure);
-    if (!fs::is_directory(argv[1])) return Fail(std::string("cannot create folder ") + argv[1]);
+    fs::create_directories(request.output, failure);
+    if (!fs::is_directory(request.output))
+        return CommandFailure(app, "cannot create folder " + request.output);
     std::set<std::string> used;
     for (TxdTexture& texture : textures) {
-        const std::string path = (fs::path(argv[1]) / FileNameFor(texture.name, used)).string();
+        const std::string path =
+            (fs::path(request.output) / FileNameFor(texture.name, used)).string();
         if (!WritePngFile(path, {texture.width, texture.height, std::move(texture.rgba)}, error))
-            return Fail(error);
+            return CommandFailure(app, error);
         std::printf("%s\n", path.c_str());
     }
-    return ExitDone;
+    return ExitSuccess;
 }
 
-int List(int argc, char** argv) {
-    if (argc != 1) return Usage();
+int List(const CLI::App& app, const TxdRequest& request) {
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(argv[0], textures, error)) return Fail(error);
+    if (!ReadDictionaryFile(request.input, textures, error)) return CommandFailure(app, error);
     // One line per texture, fields separated by spaces (names hold none when
     // packed here; a skin maker's may).
     for (const TxdTexture& t : textures) {
@@ -168,16 +137,35 @@ int List(int argc, char** argv) {
         std::printf("%-31s %-9s %-4s levels %u%s\n", t.name.c_str(), size.c_str(),
                     TxdPixelFormatName(t).c_str(), unsigned(t.levels), t.hasAlpha ? " alpha" : "");
     }
-    return ExitDone;
+    return ExitSuccess;
 }
 
 }  // namespace
 
-int RunTxdTool(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    const std::string command = argv[1];
-    if (command == "pack") return Pack(argc - 2, argv + 2);
-    if (command == "unpack") return Unpack(argc - 2, argv + 2);
-    if (command == "list") return List(argc - 2, argv + 2);
-    return Usage();
+void AddTxdCommands(CLI::App& app, TxdRequest& request) {
+    app.require_subcommand(1);
+    // Set before the subcommands are added: they take it over.
+    app.footer("Exit codes: 0 done, 1 unusable input or unwritable output, 2 bad usage.");
+    request.name = DeviceTextureName;
+    CLI::App* pack = app.add_subcommand(
+        "pack", "The picture (sides powers of two, 1 to 1024) as one 32-bit texture in a new "
+                "dictionary.");
+    pack->add_option("IN.png", request.input, "the picture")->required();
+    pack->add_option("OUT.txd", request.output, "the dictionary to write")->required();
+    pack->add_option("--name", request.name, "the texture's name (jk_2001, the device)");
+    CLI::App* unpack =
+        app.add_subcommand("unpack", "Every texture's first level as OUTDIR/NAME.png.");
+    unpack->add_option("IN.txd", request.input, "the dictionary")->required();
+    unpack->add_option("OUTDIR", request.output, "the folder for the pictures")->required();
+    CLI::App* list =
+        app.add_subcommand("list", "Name, size, pixel format and levels of every texture.");
+    list->add_option("IN.txd", request.input, "the dictionary")->required();
+    for (CLI::App* command : {pack, unpack, list})
+        command->callback([&request, command] { request.command = command->get_name(); });
+}
+
+int RunTxdRequest(const CLI::App& app, const TxdRequest& request) {
+    if (request.command == "pack") return Pack(app, request);
+    if (request.command == "unpack") return Unpack(app, request);
+    return List(app, request);
 }

@@ -6,5 +6,22 @@
 // Exit codes: 0 done, 1 the input is unusable or the output cannot be
 // written, 2 wrong command line.
 
-// argv[0] is "txd".
-int RunTxdTool(int argc, char** argv);
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+// What the command line asked for: `command` is "pack", "unpack" or "list".
+struct TxdRequest {
+    std::string command;
+    std::string input;
+    std::string output;
+    std::string name;
+};
+
+// Adds pack, unpack and list, one of them required, to `app` (jukelo-txd
+// itself, or jukelo-sim's "txd"); parsing fills `request`.
+void AddTxdCommands(CLI::App& app, TxdRequest& request);
+
+// Runs the parsed request; `app` is the program's, for the messages. Gives
+// the exit status.
+int RunTxdRequest(const CLI::App& app, const TxdRequest& request);

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "controls/key_label.h"
 #include "core/radio_tables.h"
 #include "display/fitted_text.h"
 #include "display/host_text.h"
@@ -20,6 +21,7 @@ constexpr RGBA StationTextColour = {247, 194, 97, 255};
 constexpr RGBA HelperTextColour = {200, 200, 200, 255};
 constexpr float FullBoxAlpha = 187.0f;
 constexpr const char* InfoUnavailable = "Info unavailable";
+constexpr int32_t EnterKeyCode = 13;
 // The render states set before the sprite: the tint's alpha blends it, and it
 // is filtered smoothly.
 constexpr int32_t VertexAlphaState = 12;
@@ -126,10 +128,25 @@ void DrawRadioLines(LineStack& lines) {
     lines.Draw(StationDisplayName());
 }
 
+// The folder-station hints name the key the settings bind to the command, so
+// a remapped key is the one the player is told to press. Enter chooses from
+// the list whatever LIST_CHOOSE says, so a LIST_CHOOSE of 0 still reads RET.
+// With BROWSE_LIST at 0 no key opens the list and there is nothing to hint.
+// Written into a buffer of the panel's own: a frame allocates nothing.
 const char* HelperText() {
     if (IsRadioOff()) return "Press Left or Right to switch channels.";
     if (IsRadioStation(Player.currentStation)) return "Playing in-game radio stations...";
-    return Player.listMode ? "Press RET to play song." : "Press L to show list.";
+    static char text[48];
+    char key[16];
+    if (Player.listMode) {
+        const int32_t choose = Settings.LIST_CHOOSE != 0 ? Settings.LIST_CHOOSE : EnterKeyCode;
+        std::snprintf(text, sizeof text, "Press %s to play song.", KeyLabel(choose, key, sizeof key));
+        return text;
+    }
+    if (Settings.BROWSE_LIST == 0) return nullptr;
+    std::snprintf(text, sizeof text, "Press %s to show list.",
+                  KeyLabel(Settings.BROWSE_LIST, key, sizeof key));
+    return text;
 }
 
 }  // namespace
@@ -168,8 +185,10 @@ void DrawDevicePanel() {
         return;
     }
 
+    const char* helper = HelperText();
+    if (helper == nullptr) return;
     DrawFittedText(sprite.left + sx(Settings.HELPER_TEXT_OFFSET.x),
-                   sprite.bottom + sy(Settings.HELPER_TEXT_OFFSET.y), HelperText(), colours.box,
+                   sprite.bottom + sy(Settings.HELPER_TEXT_OFFSET.y), helper, colours.box,
                    colours.helper, Settings.ITEM_PADDING_X, Settings.ITEM_PADDING_Y,
                    Settings.STATION_ITEM_HEIGHT, Settings.STATION_MAX_CHARS, false, 0.0f,
                    AutomaticBoxHeight, 0.0f);

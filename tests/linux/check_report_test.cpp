@@ -570,15 +570,18 @@ TEST(CheckReport, HelpAndBadUsage) {
     TempDir game;
     for (const std::string& arguments : std::vector<std::string>{
              "check", "check --json", "check " + game.str() + " extra",
-             "check " + game.str() + " --exe", "check " + game.str() + " --colour",
-             "check " + game.str() + "/missing"}) {
+             "check " + game.str() + " --exe", "check " + game.str() + " --colour"}) {
         const SimRun run = RunSim("", arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find("jukelo-sim check"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("(see jukelo-sim check --help)\n"), std::string::npos)
+            << run.output;
     }
+    // A folder that is not there is a problem found, as in every command.
+    const SimRun missing = RunSim("", "check " + game.str() + "/missing");
+    EXPECT_EQ(missing.status, 1) << missing.output;
     const SimRun help = RunSim("", "check --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n", 0), 0u)
+    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check [OPTIONS] GAME_DIR\n", 0), 0u)
         << help.output;
 }
 

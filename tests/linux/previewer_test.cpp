@@ -292,8 +292,8 @@ TEST_F(PreviewerTest, BadArgumentsAreRefusedWithAMessage) {
         {"--headless --keys 10:NoSuchKey", "unknown key"},
         {"--headless --keys ten:L", "bad key entry"},
         {"--headless --script /nonexistent/script.txt", "cannot read script"},
-        {"--headless --screen 640", "bad value for --screen"},
-        {"--frobnicate", "unknown option"},
+        {"--headless --screen 640", "--screen: 640 is not a size"},
+        {"--frobnicate", "not expected: --frobnicate"},
     };
     for (const auto& c : cases) {
         const SimRun run = RunSim(environment, c.arguments);
@@ -308,9 +308,9 @@ TEST_F(PreviewerTest, HelpAndVersionAnswerAndRunNothing) {
         std::string output;
     } cases[] = {
         {"--version", std::string("jukelo-sim ") + JUKELO_VERSION + "\n"},
-        {"--help", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
-        {"-h", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
-        {"--headless --frames 5 --help", "usage: jukelo-sim [--game-dir DIR | --demo] [options]\n"},
+        {"--help", "usage: jukelo-sim [OPTIONS] [SUBCOMMAND]\n"},
+        {"-h", "usage: jukelo-sim [OPTIONS] [SUBCOMMAND]\n"},
+        {"--headless --frames 5 --help", "usage: jukelo-sim [OPTIONS] [SUBCOMMAND]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -345,15 +345,52 @@ TEST_F(PreviewerTest, StateJsonIsStrictJson) {
     }
 }
 
+// The offscreen video driver loads EGL libraries that keep allocations at
+// exit; leak checks belong to the headless runs, memory errors stay checked.
+constexpr const char* OffscreenWindow =
+    " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+
 TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
-    // The offscreen video driver loads EGL libraries that keep allocations at
-    // exit; leak checks belong to the headless runs, memory errors stay checked.
-    const SimRun run = RunSim(environment +
-                                  " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
-                                  "SDL_AUDIODRIVER=dummy",
-                              "--max-frames 200 --screen 800x600");
+    const SimRun run =
+        RunSim(environment + OffscreenWindow, "--max-frames 200 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
+}
+
+// The window tells the keys from its first frame (the same line is its
+// title), carries out scripted keys, and writes the files asked for when it
+// closes.
+TEST_F(PreviewerTest, WindowTellsTheKeysAndWritesItsFilesOnClosing) {
+    const fs::path state = dir.path() / "window.json";
+    const fs::path shot = dir.path() / "window.png";
+    const SimRun run = RunSim(environment + OffscreenWindow,
+                              "--max-frames 40 --keys 5:1 --screenshot " + shot.string() +
+                                  " --state-json " + state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("keys: 1-9 station, PGDN/PGUP track, L list (UP/DOWN, RET, "
+                              "LEFT/RIGHT), S shuffle, NUM+/NUM- volume, Esc pause"),
+              std::string::npos)
+        << run.output;
+    const json parsed = json::parse(ReadText(state));
+    EXPECT_EQ(parsed.at("currentStation"), 0);  // the digit 1 at frame 5
+    const Picture picture = ReadPng(shot);
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+}
+
+TEST_F(PreviewerTest, WindowKeysFollowTheSettings) {
+    TempDir game;
+    game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
+    game.WriteFile("scripts/jukelo.ini",
+                   "[KEYBINDS]\r\nBROWSE_LIST=77\r\nNEXT_TRACK=176\r\nPREVIOUS_TRACK=0\r\n"
+                   "TOGGLE_SHUFFLE=0\r\n");
+    const SimRun run =
+        RunSim(environment + OffscreenWindow, "--max-frames 2 --game-dir " + game.str());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("keys: 1-9 station, NEXT track, M list (UP/DOWN, RET, LEFT/RIGHT), "
+                              "NUM+/NUM- volume, Esc pause"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

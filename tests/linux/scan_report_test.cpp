@@ -98,14 +98,14 @@ TEST(ScanReport, TextReportIsUtf8ByTheSameReading) {
     const SimRun run = RunSim("scan " + game.str());
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* line : {
-             "station 0: Alpha (",
-             "  track 0: a.mp3 | Say \"Hi\" \\ Caf\u00E9 \u20AC | \u00C6r\u00F8 \u2013 ? | "
+             "station 1: Alpha (",
+             "  track 1: a.mp3 | Say \"Hi\" \\ Caf\u00E9 \u20AC | \u00C6r\u00F8 \u2013 ? | "
              "Tab\there | 500 ms\n",
-             "  track 2: odd.mp3 | \u00ED\u00A0\u20AC \u00C0\u00AF \u00C3\u00A9 \u0081 | - | "
+             "  track 3: odd.mp3 | \u00ED\u00A0\u20AC \u00C0\u00AF \u00C3\u00A9 \u0081 | - | "
              "Matin\u00E9e | 500 ms\n",
              "  skipped: bad.mp3 (cannot be streamed)\n",
-             "station 2: Chatterbox (AUDIO\\CHAT.wav)\n",
-             "station 11: Radio Off\n",
+             "station 3: Chatterbox (AUDIO/CHAT.wav)\n",
+             "station 12: Radio Off\n",
          })
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
@@ -181,12 +181,12 @@ TEST(ScanReport, CommandLineAnswers) {
         int status;
         const char* message;
     } cases[] = {
-        {"scan", 2, "usage: jukelo-sim scan GAME_DIR"},
-        {"scan " + game.str() + " --frobnicate", 2, "usage: jukelo-sim scan GAME_DIR"},
-        {"scan --help", 0, "usage: jukelo-sim scan GAME_DIR"},
-        {"scan -h", 0, "usage: jukelo-sim scan GAME_DIR"},
-        {"scan " + game.str() + "/missing", 1, "/missing: no such folder\n"},
-        {"scan " + game.str() + "/a-file", 1, "/a-file: not a folder\n"},
+        {"scan", 2, "GAME_DIR is required (see jukelo-sim scan --help)\n"},
+        {"scan " + game.str() + " --frobnicate", 2, "--frobnicate (see jukelo-sim scan --help)\n"},
+        {"scan --help", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR\n"},
+        {"scan -h", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR\n"},
+        {"scan " + game.str() + "/missing", 1, "no such folder: " + game.str() + "/missing\n"},
+        {"scan " + game.str() + "/a-file", 1, "/a-file is not a folder\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

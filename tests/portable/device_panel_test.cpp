@@ -180,6 +180,44 @@ TEST_F(DevicePanel, HelperTextOfAFolderStationFollowsListMode) {
     EXPECT_EQ(HelperLine(), "Press RET to play song.");
 }
 
+// The folder-station hints name the key bound to the command; the default
+// keys give the texts as they always read.
+TEST_F(DevicePanel, HelperTextNamesTheBoundKey) {
+    struct Case {
+        const char* setting;
+        int32_t code;
+        bool listOpen;
+        const char* helper;
+    };
+    const Case cases[] = {
+        {"default list key", 76, false, "Press L to show list."},
+        {"default choose key", 13, true, "Press RET to play song."},
+        {"list on a digit", 57, false, "Press 9 to show list."},
+        {"list on M", 77, false, "Press M to show list."},
+        {"list on Tab", 9, false, "Press TAB to show list."},
+        {"list on Page Down", 34, false, "Press PGDN to show list."},
+        {"list on F5", 116, false, "Press F5 to show list."},
+        {"list on keypad 3", 99, false, "Press NUM3 to show list."},
+        {"list on keypad +", 107, false, "Press NUM+ to show list."},
+        {"list on play/pause", 179, false, "Press PLAY to show list."},
+        {"list on a key without a name", 193, false, "Press KEY193 to show list."},
+        {"choose on Space", 32, true, "Press SPACE to play song."},
+        {"choose on End", 35, true, "Press END to play song."},
+        {"choose off: Enter still chooses", 0, true, "Press RET to play song."},
+        {"list off: no key opens it", 0, false, "<none>"},
+    };
+    PlayFolderTrack({"T", "A", "L"});
+    for (const Case& c : cases) {
+        SimClearDisplayCalls();
+        Settings.BROWSE_LIST = 76;
+        Settings.LIST_CHOOSE = 13;
+        (c.listOpen ? Settings.LIST_CHOOSE : Settings.BROWSE_LIST) = c.code;
+        Player.listMode = c.listOpen;
+        DrawDevicePanel();
+        EXPECT_EQ(HelperLine(), c.helper) << c.setting;
+    }
+}
+
 TEST_F(DevicePanel, HelperLinePlacedFromTheSpriteCorner) {
     MakeCurrent(RadioOffIndex());
     Settings.HELPER_TEXT_OFFSET = {9.0f, 10.0f};

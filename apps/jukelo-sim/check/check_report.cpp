@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
@@ -14,16 +15,8 @@
 
 namespace {
 
-constexpr const char* CheckUsage =
-    "usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n"
-    "Says whether the plug-in will run in GAME_DIR and what to fix: the host\n"
-    "program's release (the .exe there, or FILE), the plug-in file, the device\n"
-    "art, the stations, the settings. Exit code 0: it will run; 1: a problem\n"
-    "stops it; 2: bad usage. Writes nothing into the folder.\n";
-
-constexpr int ExitRuns = 0;
-constexpr int ExitStopped = 1;
-constexpr int ExitUsage = 2;
+constexpr int ExitRuns = ExitSuccess;
+constexpr int ExitStopped = ExitProblem;
 
 const char* MarkWord(CheckMark mark) {
     switch (mark) {
@@ -77,11 +70,12 @@ void MakeUtf8(nlohmann::ordered_json& value) {
 
 void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    std::printf("jukelo-sim check %s\n", gameDir.c_str());
+    // Paths in one style, this machine's; the JSON keeps the plug-in's own.
+    std::printf("jukelo-sim check %s\n", ShownPath(gameDir).c_str());
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
-            std::printf("  %-8s %s\n", MarkWord(line.mark), AsUtf8(line.text).c_str());
+            std::printf("  %-8s %s\n", MarkWord(line.mark), ShownPath(AsUtf8(line.text)).c_str());
             for (const std::string& detail : line.details)
                 std::printf("           %s\n", AsUtf8(detail).c_str());
         }
@@ -112,32 +106,26 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
 
 }  // namespace
 
-int RunCheck(int argc, char** argv) {
-    std::string gameDir, exeFile;
-    bool json = false, bad = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s", CheckUsage);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--json") == 0)
-            json = true;
-        else if (std::strcmp(argv[i], "--exe") == 0 && i + 1 < argc)
-            exeFile = argv[++i];
-        else if (argv[i][0] == '-' || !gameDir.empty())
-            bad = true;
-        else
-            gameDir = argv[i];
-    }
+CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request) {
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Says whether the plug-in will run in GAME_DIR and what to fix: the host program's "
+        "release (the .exe there, or FILE), the plug-in file, the device art, the stations, the "
+        "settings. Writes nothing into the folder.");
+    check->add_option("GAME_DIR", request.gameDir, "the game folder")->required();
+    check->add_option("--exe", request.exeFile, "the host's program, when not in GAME_DIR");
+    check->add_flag("--json", request.json, "the report as JSON");
+    check->footer("Exit codes: 0 the plug-in will run, 1 a problem stops it, 2 bad usage.");
+    return check;
+}
+
+int RunCheck(const CLI::App& app, const CheckRequest& request) {
+    const std::string& gameDir = request.gameDir;
+    const std::string& exeFile = request.exeFile;
+    const bool json = request.json;
+    const std::string problem = GameFolderProblem(gameDir);
+    if (!problem.empty()) return CommandFailure(app, problem);
     std::error_code error;
-    if (bad || gameDir.empty()) {
-        std::fprintf(stderr, "%s", CheckUsage);
-        return ExitUsage;
-    }
-    if (!std::filesystem::is_directory(gameDir, error)) {
-        std::fprintf(stderr, "jukelo-sim check: %s is not a folder\n", gameDir.c_str());
-        return ExitUsage;
-    }
 
     // The plug-in as just loaded, in a host started on the game folder; no
     // graphics start-up, which would write a missing settings file. The disk

@@ -3,14 +3,24 @@
 // jukelo-sim check GAME_DIR [--exe FILE] [--json]: inspects an installation
 // as the plug-in will see it and says, section by section, what will happen
 // and what to fix. It only reads: nothing in the game folder is written.
-// `argv` starts at the word "check".
 
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-int RunCheck(int argc, char** argv);
+struct CheckRequest {
+    std::string gameDir;
+    std::string exeFile;  // empty: the .exe in the game folder
+    bool json = false;
+};
+
+// Adds the "check" subcommand to jukelo-sim's command line.
+CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request);
+
+// Runs the parsed command; the exit status.
+int RunCheck(const CLI::App& app, const CheckRequest& request);
 
 enum class CheckMark { Ok, Warning, Problem };
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/jukelo-sim/preview/key_greeting.h"
+#include "apps/jukelo-sim/preview/run_outputs.h"
 #include "apps/jukelo-sim/preview/sdl_audio_sink.h"
 #include "apps/jukelo-sim/preview/sdl_keys.h"
 #include "apps/jukelo-sim/preview/sim_session.h"
@@ -63,9 +65,11 @@ void Present(Window& w) {
     SDL_RenderPresent(w.renderer);
 }
 
-void UpdateTitle(Window& w) {
-    std::string title = std::string("jukelo-sim - ") + StationDisplayName();
-    if (HostPaused()) title += " - host paused (Esc resumes)";
+// The title tells the keys from the first frame on: the player starts on
+// Radio Off with the device out of view, so the screen alone says nothing.
+void UpdateTitle(Window& w, const std::string& keys) {
+    std::string title = std::string("jukelo-sim: ") + StationDisplayName();
+    title += HostPaused() ? " | host paused (Esc resumes)" : " | keys: " + keys;
     if (title != w.title) {
         w.title = title;
         SDL_SetWindowTitle(w.window, title.c_str());
@@ -95,12 +99,12 @@ bool HandleEvents() {
 
 int RunWindow(const SimOptions& options, const std::string& gameDir) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "jukelo-sim: no display (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no display (%s)\n", NoDisplayMessage, SDL_GetError());
         return NoDisplayStatus;
     }
     Window w;
     if (!OpenWindow(w, options)) {
-        std::fprintf(stderr, "jukelo-sim: cannot open a window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open one (%s)\n", NoDisplayMessage, SDL_GetError());
         CloseWindow(w);
         SDL_Quit();
         return NoDisplayStatus;
@@ -109,22 +113,33 @@ int RunWindow(const SimOptions& options, const std::string& gameDir) {
     if (!OpenSdlAudioSink())
         std::fprintf(stderr, "jukelo-sim: no sound device (%s); playing silently\n",
                      SDL_GetError());
-    std::printf("jukelo-sim: %s; Esc pauses the host, closing the window quits\n", gameDir.c_str());
+    const std::string keys = KeysGreeting();
+    std::printf("jukelo-sim: %s\nkeys: %s; closing the window quits\n", gameDir.c_str(),
+                keys.c_str());
+    std::fflush(stdout);
+    bool failed = !PrepareFrameShots(options);
+    size_t next = 0;
     Uint32 last = SDL_GetTicks();
     for (int frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         if (!HandleEvents()) break;
+        // Scripted keys by frame number, as in a headless run.
+        while (next < options.script.size() && options.script[next].frame <= frame)
+            ApplyScriptEvent(options.script[next++]);
         const Uint32 now = SDL_GetTicks();
         SimRunFrame(std::min(now - last, MaxFrameMs));
         last = now;
         Present(w);
-        UpdateTitle(w);
+        UpdateTitle(w, keys);
+        if (!failed) failed = !WriteFrameShot(options, frame);
         // Without vsync (or with a hidden window) the loop would spin.
         const Uint32 spent = SDL_GetTicks() - now;
         if (spent < TargetFrameMs) SDL_Delay(TargetFrameMs - spent);
     }
+    // The files asked for hold the state the window closed on.
+    failed |= !WriteEndFiles(options);
     CloseSdlAudioSink();
     EndSimSession();
     CloseWindow(w);
     SDL_Quit();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
 #include "apps/jukelo-sim/report/json_values.h"
 #include "apps/jukelo-sim/report/station_report.h"
 #include "backends/posix/posix_read_only.h"
@@ -18,11 +19,6 @@
 #include "library/track_scan.h"
 
 namespace {
-
-constexpr const char* ScanUsage =
-    "usage: jukelo-sim scan GAME_DIR [--json]\n"
-    "Lists the stations and tracks the plug-in finds in GAME_DIR, and the .mp3\n"
-    "files it leaves out; writes nothing into the folder.\n";
 
 Json TextJson(const std::optional<std::string>& text) {
     return text ? HostTextJson(text->c_str()) : Json(nullptr);
@@ -59,14 +55,16 @@ std::string Shown(const std::optional<std::string>& text) {
     return text ? SimHostTextToUtf8(*text) : "-";
 }
 
+// Stations and tracks numbered from 1, as the digit keys and the check count
+// them (the JSON keeps the plug-in's own indexes, from 0).
 void PrintText(const std::vector<ReportStation>& stations) {
     for (const ReportStation& station : stations) {
-        std::printf("station %d: %s", station.index, Shown(station.name).c_str());
-        if (station.path) std::printf(" (%s)", Shown(station.path).c_str());
+        std::printf("station %d: %s", station.index + 1, Shown(station.name).c_str());
+        if (station.path) std::printf(" (%s)", ShownPath(Shown(station.path)).c_str());
         std::printf("\n");
         for (size_t t = 0; t < station.tracks.size(); ++t) {
             const ReportTrack& track = station.tracks[t];
-            std::printf("  track %zu: %s | %s | %s | %s | %d ms\n", t, Shown(track.file).c_str(),
+            std::printf("  track %zu: %s | %s | %s | %s | %d ms\n", t + 1, Shown(track.file).c_str(),
                         Shown(track.title).c_str(), Shown(track.artist).c_str(),
                         Shown(track.album).c_str(), track.lengthMs);
         }
@@ -77,32 +75,22 @@ void PrintText(const std::vector<ReportStation>& stations) {
 
 }  // namespace
 
-int RunScanReport(int argc, char** argv) {
-    std::string gameDir;
-    bool json = false;
-    bool usable = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s", ScanUsage);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--json") == 0)
-            json = true;
-        else if (gameDir.empty() && argv[i][0] != '-')
-            gameDir = argv[i];
-        else
-            usable = false;
-    }
-    if (gameDir.empty() || !usable) {
-        std::fprintf(stderr, "%s", ScanUsage);
-        return 2;
-    }
+CLI::App* AddScanCommand(CLI::App& app, ScanRequest& request) {
+    CLI::App* scan = app.add_subcommand(
+        "scan",
+        "Lists the stations and tracks the plug-in finds in GAME_DIR, and the .mp3 files it "
+        "leaves out; writes nothing into the folder. Stations and tracks are numbered from 1.");
+    scan->add_option("GAME_DIR", request.gameDir, "the game folder")->required();
+    scan->add_flag("--json", request.json, "the report as JSON (indexes from 0)");
+    scan->footer("Exit codes: 0 listed, 1 the folder cannot be read, 2 bad usage.");
+    return scan;
+}
+
+int RunScanReport(const CLI::App& app, const ScanRequest& request) {
+    const std::string& gameDir = request.gameDir;
+    const std::string problem = GameFolderProblem(gameDir);
+    if (!problem.empty()) return CommandFailure(app, problem);
     std::error_code failure;
-    if (!std::filesystem::is_directory(gameDir, failure)) {
-        std::fprintf(stderr, "jukelo-sim scan: %s: %s\n", gameDir.c_str(),
-                     std::filesystem::exists(gameDir, failure) ? "not a folder" : "no such folder");
-        return 1;
-    }
 
     // The report only looks: the plug-in's start-up would write its settings
     // file into the game folder when it is missing, so every write is refused
@@ -122,7 +110,7 @@ int RunScanReport(int argc, char** argv) {
         if (Player.stations[i].firstTrack == nullptr) ScanStation(i);
 
     const std::vector<ReportStation> stations = DescribeStations();
-    if (json)
+    if (request.json)
         PrintJson(stations);
     else
         PrintText(stations);
