@@ -81,7 +81,9 @@ TEST(CommandLine, EveryCommandAnswersByTheSameConvention) {
         EXPECT_EQ(run.status, c.status) << run.output;
         const size_t end = run.output.find('\n');
         EXPECT_EQ(run.output.substr(0, end), WithFolder(c.firstLine, dir.str()));
-        if (c.oneLine) EXPECT_EQ(end + 1, run.output.size()) << run.output;
+        if (c.oneLine) {
+            EXPECT_EQ(end + 1, run.output.size()) << run.output;
+        }
     }
 }
 
