@@ -13,14 +13,15 @@
 namespace {
 
 struct CommandCase {
-    std::string arguments;  // DIR stands for a folder holding the file "a-file"
+    std::string arguments;  // {dir} stands for a folder holding the file "a-file"
     int status;
     std::string firstLine;  // the whole first line of the output
     bool oneLine;           // nothing else is printed
 };
 
 std::string WithFolder(std::string text, const std::string& dir) {
-    for (size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, dir);
+    const std::string mark = "{dir}";
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), dir);
     return text;
 }
 
@@ -32,7 +33,7 @@ TEST(CommandLine, EveryCommandAnswersByTheSameConvention) {
         {"--help", 0, "usage: jukelo-sim [OPTIONS] [SUBCOMMAND]", false},
         {"--headless --frames 5 -h", 0, "usage: jukelo-sim [OPTIONS] [SUBCOMMAND]", false},
         {"scan --help", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR", false},
-        {"scan DIR --json -h", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR", false},
+        {"scan {dir} --json -h", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR", false},
         {"check --help", 0, "usage: jukelo-sim check [OPTIONS] GAME_DIR", false},
         {"txd --help", 0, "usage: jukelo-sim txd [OPTIONS] SUBCOMMAND", false},
         {"txd list --help", 0, "usage: jukelo-sim txd list [OPTIONS] IN.txd", false},
@@ -51,28 +52,28 @@ TEST(CommandLine, EveryCommandAnswersByTheSameConvention) {
         {"--headless --keys 10:NoSuchKey", 2,
          "jukelo-sim: --keys: unknown key \"NoSuchKey\" in \"10:NoSuchKey\" "
          "(see jukelo-sim --help)", true},
-        {"--audio-out DIR/x.wav", 2,
+        {"--audio-out {dir}/x.wav", 2,
          "jukelo-sim: --audio-out: with --headless only (the window plays the sound aloud) "
          "(see jukelo-sim --help)",
          true},
         {"scan", 2, "jukelo-sim scan: GAME_DIR is required (see jukelo-sim scan --help)", true},
-        {"scan DIR --jsno", 2,
+        {"scan {dir} --jsno", 2,
          "jukelo-sim scan: The following argument was not expected: --jsno "
          "(see jukelo-sim scan --help)",
          true},
-        {"check DIR --exe", 2,
+        {"check {dir} --exe", 2,
          "jukelo-sim check: --exe: 1 required TEXT missing (see jukelo-sim check --help)", true},
         {"txd", 2, "jukelo-sim txd: A subcommand is required (see jukelo-sim txd --help)", true},
         {"txd list", 2,
          "jukelo-sim txd list: IN.txd is required (see jukelo-sim txd list --help)", true},
         // A missing or wrong folder is a failure, exit 1, in every command.
-        {"scan DIR/missing", 1, "jukelo-sim scan: no such folder: DIR/missing", true},
-        {"scan DIR/a-file", 1, "jukelo-sim scan: DIR/a-file is not a folder", true},
-        {"check DIR/missing", 1, "jukelo-sim check: no such folder: DIR/missing", true},
-        {"check DIR/a-file", 1, "jukelo-sim check: DIR/a-file is not a folder", true},
-        {"--headless --game-dir DIR/missing", 1, "jukelo-sim: no such folder: DIR/missing", true},
-        {"--game-dir DIR/a-file", 1, "jukelo-sim: DIR/a-file is not a folder", true},
-        {"txd list DIR/missing.txd", 1, "jukelo-sim txd list: cannot open DIR/missing.txd", true},
+        {"scan {dir}/missing", 1, "jukelo-sim scan: no such folder: {dir}/missing", true},
+        {"scan {dir}/a-file", 1, "jukelo-sim scan: {dir}/a-file is not a folder", true},
+        {"check {dir}/missing", 1, "jukelo-sim check: no such folder: {dir}/missing", true},
+        {"check {dir}/a-file", 1, "jukelo-sim check: {dir}/a-file is not a folder", true},
+        {"--headless --game-dir {dir}/missing", 1, "jukelo-sim: no such folder: {dir}/missing", true},
+        {"--game-dir {dir}/a-file", 1, "jukelo-sim: {dir}/a-file is not a folder", true},
+        {"txd list {dir}/missing.txd", 1, "jukelo-sim txd list: cannot open {dir}/missing.txd", true},
     };
     for (const CommandCase& c : cases) {
         const std::string arguments = WithFolder(c.arguments, dir.str());

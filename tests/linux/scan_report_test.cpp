@@ -179,7 +179,7 @@ TEST(ScanReport, CommandLineAnswers) {
     const struct {
         std::string arguments;
         int status;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"scan", 2, "GAME_DIR is required (see jukelo-sim scan --help)\n"},
         {"scan " + game.str() + " --frobnicate", 2, "--frobnicate (see jukelo-sim scan --help)\n"},
