@@ -143,7 +143,9 @@ int List(const CLI::App& app, const TxdRequest& request) {
 }  // namespace
 
 void AddTxdCommands(CLI::App& app, TxdRequest& request) {
-    app.require_subcommand(1);
+    // At most one; none is answered after parsing, so that a mistyped command
+    // is named as the argument not expected rather than as a missing one.
+    app.require_subcommand(0, 1);
     // Set before the subcommands are added: they take it over.
     app.footer("Exit codes: 0 done, 1 unusable input or unwritable output, 2 bad usage.");
     request.name = DeviceTextureName;
@@ -165,6 +167,8 @@ void AddTxdCommands(CLI::App& app, TxdRequest& request) {
 }
 
 int RunTxdRequest(const CLI::App& app, const TxdRequest& request) {
+    if (request.command.empty())
+        return UsageError(app, "a command is required: pack, unpack or list");
     if (request.command == "pack") return Pack(app, request);
     if (request.command == "unpack") return Unpack(app, request);
     return List(app, request);

@@ -18,7 +18,7 @@ struct TxdRequest {
     std::string name;
 };
 
-// Adds pack, unpack and list, one of them required, to `app` (jukelo-txd
+// Adds pack, unpack and list to `app` (jukelo-txd
 // itself, or jukelo-sim's "txd"); parsing fills `request`.
 void AddTxdCommands(CLI::App& app, TxdRequest& request);
 

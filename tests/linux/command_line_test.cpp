@@ -35,7 +35,7 @@ TEST(CommandLine, EveryCommandAnswersByTheSameConvention) {
         {"scan --help", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR", false},
         {"scan {dir} --json -h", 0, "usage: jukelo-sim scan [OPTIONS] GAME_DIR", false},
         {"check --help", 0, "usage: jukelo-sim check [OPTIONS] GAME_DIR", false},
-        {"txd --help", 0, "usage: jukelo-sim txd [OPTIONS] SUBCOMMAND", false},
+        {"txd --help", 0, "usage: jukelo-sim txd [OPTIONS] [SUBCOMMAND]", false},
         {"txd list --help", 0, "usage: jukelo-sim txd list [OPTIONS] IN.txd", false},
         {"txd pack a.png --help", 0, "usage: jukelo-sim txd pack [OPTIONS] IN.png OUT.txd", false},
         // Usage errors: one line naming the argument, exit 2.
@@ -63,7 +63,13 @@ TEST(CommandLine, EveryCommandAnswersByTheSameConvention) {
          true},
         {"check {dir} --exe", 2,
          "jukelo-sim check: --exe: 1 required TEXT missing (see jukelo-sim check --help)", true},
-        {"txd", 2, "jukelo-sim txd: A subcommand is required (see jukelo-sim txd --help)", true},
+        {"txd", 2,
+         "jukelo-sim txd: a command is required: pack, unpack or list (see jukelo-sim txd --help)",
+         true},
+        {"txd frob", 2,
+         "jukelo-sim txd: The following argument was not expected: frob "
+         "(see jukelo-sim txd --help)",
+         true},
         {"txd list", 2,
          "jukelo-sim txd list: IN.txd is required (see jukelo-sim txd list --help)", true},
         // A missing or wrong folder is a failure, exit 1, in every command.

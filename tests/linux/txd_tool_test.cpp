@@ -181,8 +181,8 @@ TEST_P(TxdToolErrors, FailWithAMessageAndLeaveTheOutputAlone) {
 INSTANTIATE_TEST_SUITE_P(
     All, TxdToolErrors,
     testing::Values(
-        ErrorCase{"NoCommand", "", 2, "subcommand is required (see jukelo-sim txd --help)"},
-        ErrorCase{"UnknownCommand", "frob DIR/ok.png", 2, "frob"},
+        ErrorCase{"NoCommand", "", 2, "a command is required: pack, unpack or list (see jukelo-sim txd --help)"},
+        ErrorCase{"UnknownCommand", "frob DIR/ok.png", 2, "frob (see jukelo-sim txd --help)"},
         ErrorCase{"PackWithoutOutput", "pack DIR/ok.png", 2,
                   "OUT.txd is required (see jukelo-sim txd pack --help)"},
         ErrorCase{"NameWithoutValue", "pack DIR/ok.png DIR/out.txd --name", 2, "--name"},
