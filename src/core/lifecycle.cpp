@@ -51,7 +51,7 @@ void StartPlayer() {
 void OnGraphicsInit() {
     if (Player.startedUp) {
         StopStream();
-        ReleaseFolderStations();
+        FreeFolderStationSlots();
         ReleaseDeviceTexture();
     }
     ResetStations();

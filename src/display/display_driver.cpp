@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "controls/host_controls.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "display/device_panel.h"
@@ -97,5 +98,5 @@ void DrawDisplay() {
 
 void SetListMode(bool on) {
     Player.listMode = on;
-    if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = on ? 1 : 0;
+    FollowListWithHostControls(on);
 }

@@ -104,6 +104,32 @@ TEST_F(DisplayDriver, ChoosingATrackFadesTheListOutOverElevenFrames) {
     EXPECT_FLOAT_EQ(Player.listFade, 35.0f);
 }
 
+// The host's text fade does not reach the boxes behind the list's rows, so
+// their alpha of 187 fades with the list by their own colour.
+TEST_F(DisplayDriver, TheListsBoxesFadeWithItsRows) {
+    MakeCurrent(AddFolderStation("One", {{"T", "A", nullptr}}));
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    Player.listFadeStep = -20.0f;
+
+    int listFrames = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        SimDrawFrame();
+        if (!ListDrawn()) continue;
+        ++listFrames;
+        for (const DrawnLine& line : DrawnLines()) {
+            if (line.text != "A - T" && line.text != "Track 1/1") continue;
+            SCOPED_TRACE(line.text + " at fade " + std::to_string(line.fade));
+            EXPECT_NEAR(line.boxColour.alpha, line.fade / 255.0f * 187.0f, 1.0f);
+            if (line.fade == 255.0f) {
+                EXPECT_EQ(line.boxColour.alpha, 187);
+            }
+        }
+    }
+    EXPECT_EQ(listFrames, 11);
+}
+
 TEST_F(DisplayDriver, ListModeEndsWithoutTouchingTheHostWhenTheToggleIsOff) {
     Settings.CONTROL_DISABLE_TOGGLE = 0;
     HostControlsDisabled() = 1;

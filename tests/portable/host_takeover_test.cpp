@@ -189,6 +189,62 @@ TEST_F(HostTakeover, HostRebuildKeepsThePlayerWhereItWas) {
     }
 }
 
+// Station B plays its third file, t02.mp3, when the folder changes and the
+// host rebuilds: B resumes that file at its place in the new list, or, when
+// the file is gone, the file that now stands at its index, from its start.
+TEST_F(HostTakeover, HostRebuildKeepsTheTrackByItsFile) {
+    const struct {
+        const char* what;
+        const char* added;    // a file put into B's folder
+        const char* removed;  // a file taken out of it
+        int32_t index;        // B's track afterwards
+        int32_t lengthMs;     // the length of the file it plays
+        bool positionKept;
+    } cases[] = {
+        {"a file added in front of it", "s00.mp3", nullptr, 3, 8200, true},
+        {"the file before it removed", nullptr, "t01.mp3", 1, 8200, true},
+        {"a file added after it", "u00.mp3", nullptr, 2, 8200, true},
+        {"its own file removed", nullptr, "t02.mp3", 2, 8300, false},
+    };
+    for (bool onRadio : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (onRadio ? ", radio current" : ""));
+            ResetPluginToLoaded();
+            StartHost(SimConfig{});
+            MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", {8000, 8100, 8200, 8300}}});
+            SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+            SimStartGraphics();
+            SelectStation(1);
+            Player.trackStep = 1;
+            AdvanceTrack();
+            AdvanceTrack();
+            SimRunFrames(4, 500);
+            ASSERT_EQ(StreamLengthMs(), 8200);
+            const int32_t leftAt = StreamPositionMs();
+            if (onRadio) StepTo(2);
+            if (c.added != nullptr) {
+                const auto file = game.WriteFile(std::string("mp3_stations/B/") + c.added, "");
+                SimCatalogAddStream(file.string(), 9000);
+            }
+            if (c.removed != nullptr)
+                std::filesystem::remove(game.path() / "mp3_stations/B" / c.removed);
+
+            SimHostStartsGame();
+            EXPECT_EQ(Player.stations[1].savedTrackIndex, c.index);
+            if (!onRadio) ExpectHostListIs(1, c.index);
+            if (onRadio) SelectStation(1);
+            SimRunFrame(10);
+            EXPECT_EQ(StreamLengthMs(), c.lengthMs);
+            if (c.positionKept) {
+                EXPECT_GE(StreamPositionMs(), leftAt);
+                EXPECT_LE(StreamPositionMs(), leftAt + 700);
+            } else {
+                EXPECT_LT(StreamPositionMs(), 100);
+            }
+        }
+    }
+}
+
 TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
     // What is current when the host frees: which list its variables describe
     // differs (the current station's, the last selected one's, station 0's).
@@ -226,36 +282,42 @@ TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
     }
 }
 
-TEST_F(HostTakeover, HostFreeThenRebuildUsesNoReleasedBlock) {
-    MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+// The host frees its list and builds it again later in the session: the
+// stations are found again, and the current one resumes its track, whose
+// index the free saved before it cleared the host's.
+TEST_F(HostTakeover, HostFreeThenRebuildFindsTheStationsAgain) {
+    MakeStationFolders(game, {{"A", {4000, 4100, 4200}}, {"B", {5000, 5100}}});
     SimStartGraphics();
     SelectStation(0);
+    Player.trackStep = 1;
+    AdvanceTrack();
+    AdvanceTrack();
     SimRunFrames(3, 500);
+    ASSERT_EQ(StreamLengthMs(), 4200);
 
     SimHostLeavesGame();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Player.stations[i].name, nullptr);
-        EXPECT_EQ(Player.stations[i].path, nullptr);
+        EXPECT_NE(Player.stations[i].name, nullptr);
+        EXPECT_NE(Player.stations[i].path, nullptr);
         EXPECT_EQ(Player.stations[i].firstTrack, nullptr);
         EXPECT_EQ(Player.stations[i].trackCount, 0);
     }
     EXPECT_EQ(SimUserTracks().ownFrees, 0);
+    EXPECT_EQ(HostUserTrackList(), nullptr);
+    EXPECT_EQ(Player.stations[0].savedTrackIndex, 2);
 
     SimHostStartsGame();
-    EXPECT_EQ(HostUserTrackList(), nullptr);
-    EXPECT_EQ(HostUserTrackCount(), 0);
-    EXPECT_EQ(HostUserTrackIndex(), 0);
-    EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+    EXPECT_EQ(Player.stations[0].trackCount, 3);
+    EXPECT_EQ(Player.stations[1].trackCount, 2);
+    ExpectHostListIs(0, 2);
 
-    // The released stations stay in the ring and play nothing.
-    SimRunFrames(10, 500);
+    // Both stations play again.
+    SimRunFrames(2, 500);
+    EXPECT_EQ(StreamLengthMs(), 4200);
     SelectStation(1);
-    SimRunFrames(10, 500);
-    EXPECT_EQ(Player.stream, nullptr);
-    StepTo(2);  // radio station 0 still plays
-    SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
-    SimRunFrame(500);
-    EXPECT_NE(Player.stream, nullptr);
+    SimRunFrames(2, 500);
+    EXPECT_EQ(StreamLengthMs(), 5000);
+    EXPECT_EQ(SimOpenStreamCount(), 1);
 }
 
 }  // namespace
