@@ -1,0 +1,27 @@
+#pragma once
+
+// Reloading the settings while the game runs. An editor saving the file
+// empties it and writes it again, or deletes it and makes it anew, so a read
+// can land on an empty, half or missing file: a reload takes a file only
+// when two reads give the same bytes and it is not empty, and it never
+// writes the file (a missing file is written with the defaults only at
+// start-up, by LoadSettings). A failed or unsettled reload keeps the settings
+// the plug-in has.
+//
+// ReloadCheck (config/ini_settings.h) does the reloading each frame; with
+// RELOAD_CONFIG_KEY -1 a frame in which the file has not changed costs one
+// look at its size and time.
+
+// Notes the file as loaded now, so that reloading starts from what start-up
+// read (LoadSettings calls it).
+void NoteSettingsFileLoaded();
+// Forgets what the watch noted, as the plug-in is just after loading.
+void ResetSettingsWatch();
+
+// A reload at the reload key: the file read once and checked against a
+// second read. Gives whether the settings were replaced.
+bool ReloadSettingsNow();
+// A frame of reloading at every frame: the file is read when its size or
+// time has changed since the last look, and taken once a read gives the same
+// bytes as the read one frame before.
+void ReloadSettingsWhenChanged();
