@@ -12,8 +12,9 @@ namespace {
 
 struct SettingsWatch {
     char path[PlatformMaxPath + 1] = {};
-    // The file as last looked at: whether it was there, and its stamp.
+    // The file as last looked at: when, whether it was there, and its stamp.
     bool looked = false;
+    uint32_t lookTick = 0;
     bool present = false;
     PlatformFileStamp stamp = {};
     // A read of a changed file that waits for a second read to agree.
@@ -48,12 +49,18 @@ bool TakeSettledFile(const FileDigest& expected, FileDigest* after) {
     return false;
 }
 
+// The file as it is now, looked at now.
+void Look() {
+    Watch.looked = true;
+    Watch.lookTick = PlatformTickCount();
+    Watch.present = PlatformGetFileStamp(WatchedPath(), &Watch.stamp);
+}
+
 }  // namespace
 
 void NoteSettingsFileLoaded() {
     Watch = SettingsWatch{};
-    Watch.looked = true;
-    Watch.present = PlatformGetFileStamp(WatchedPath(), &Watch.stamp);
+    Look();
 }
 
 void ResetSettingsWatch() { Watch = SettingsWatch{}; }
@@ -63,21 +70,24 @@ bool ReloadSettingsNow() {
     if (!ReadFileDigest(WatchedPath(), &first)) return false;
     FileDigest after;
     if (!TakeSettledFile(first, &after)) return false;
-    Watch.looked = true;
-    Watch.present = PlatformGetFileStamp(WatchedPath(), &Watch.stamp);
+    Look();
     Watch.pending = false;
     return true;
 }
 
 void ReloadSettingsWhenChanged() {
-    PlatformFileStamp stamp = {};
-    const bool present = PlatformGetFileStamp(WatchedPath(), &stamp);
+    // A read waiting for its second read is answered in the next frame,
+    // whatever the interval.
+    const uint32_t now = PlatformTickCount();
+    if (!Watch.pending && Watch.looked && now - Watch.lookTick < SettingsLookIntervalMs) return;
+    const bool lookedBefore = Watch.looked;
+    const bool wasPresent = Watch.present;
+    const PlatformFileStamp before = Watch.stamp;
+    Look();
+    const bool present = Watch.present;
     const bool changed =
-        !Watch.looked || present != Watch.present || (present && !SameStamp(stamp, Watch.stamp));
+        !lookedBefore || present != wasPresent || (present && !SameStamp(Watch.stamp, before));
     if (!changed && !Watch.pending) return;
-    Watch.looked = true;
-    Watch.present = present;
-    Watch.stamp = stamp;
 
     // A file gone in the middle of a save is not written with defaults
     // beside the editor's: the settings stay until it is back.

@@ -11,6 +11,7 @@
 #include "config/ini_file.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
+#include "config/settings_reload.h"
 #include "controls/key_dispatch.h"
 #include "core/kit.h"
 #include "core/player_state.h"
@@ -284,7 +285,8 @@ TEST_F(IniSettings, OnePressOfTheReloadKeyReloadsOnce) {
     EXPECT_EQ(Settings.LINE_GAP, 22.0f);
 }
 
-// A changed file is taken once two reads a frame apart agree.
+// A changed file is taken once two reads a frame apart agree; the file is
+// looked at every SettingsLookIntervalMs.
 TEST_F(IniSettings, MinusOneRereadsAChangedFileWithinTwoFrames) {
     WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=20\r\n");
     SimStartGraphics();
@@ -294,7 +296,7 @@ TEST_F(IniSettings, MinusOneRereadsAChangedFileWithinTwoFrames) {
                  std::to_string(gap) + "\r\n");
         // Saves this close together may share a write time; each gets its own.
         fs::last_write_time(IniPath(), fs::file_time_type::clock::now() + std::chrono::hours(gap));
-        SimRunFrames(2, 33);
+        SimRunFrames(2, SettingsLookIntervalMs);
         EXPECT_EQ(Settings.LINE_GAP, float(gap));
     }
 }
@@ -337,6 +339,7 @@ TEST_F(IniSettings, AReloadChangesTheSettingsAndNothingElse) {
     const PlayerState before = Player;
 
     WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\nNEXT_TRACK=39\r\n");
+    Sim().tickCount += SettingsLookIntervalMs;  // time for the next look
     ReloadCheck();
     ReloadCheck();  // the second read agrees with the first
 

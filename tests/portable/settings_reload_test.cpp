@@ -9,12 +9,16 @@
 #include "backends/sim/sim_keyboard.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
+#include "config/settings_reload.h"
 #include "controls/key_dispatch.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Frames this far apart each look at the file: every step of a save is seen.
+constexpr uint32_t LookMs = SettingsLookIntervalMs;
 
 const std::string PlayersFile =
     "[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\nNEXT_TRACK=39\r\n[LIST_UI]\r\nLINE_GAP=33.00\r\n"
@@ -75,11 +79,11 @@ TEST_F(SettingsReload, EditorSavesNeverSwitchReloadingOff) {
         for (int round = 0; round < 20; ++round) {
             for (const FileState& step : save.steps) {
                 Put(step);
-                SimRunFrame(33);
+                SimRunFrame(LookMs);
                 ExpectThePlayersValues();
                 EXPECT_EQ(fs::exists(IniPath()), step.has_value()) << "round " << round;
             }
-            SimRunFrames(2, 33);
+            SimRunFrames(2, LookMs);
         }
         ExpectThePlayersValues();
     }
@@ -91,11 +95,11 @@ TEST_F(SettingsReload, ASettledFileIsTakenAndAnEmptyOneIsNot) {
     Put(PlayersFile);
     SimStartGraphics();
     Put("");
-    SimRunFrames(5, 33);
+    SimRunFrames(5, LookMs);
     ExpectThePlayersValues();
 
     Put("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=7\r\n");
-    SimRunFrames(2, 33);
+    SimRunFrames(2, LookMs);
     EXPECT_EQ(Settings.LINE_GAP, 7.0f);
     EXPECT_EQ(Settings.NEXT_TRACK, 34) << "a key left out takes its default";
     EXPECT_EQ(Settings.RELOAD_CONFIG_KEY, -1);
@@ -106,17 +110,17 @@ TEST_F(SettingsReload, ASettledFileIsTakenAndAnEmptyOneIsNot) {
 TEST_F(SettingsReload, AnUnchangedStampIsNotReadAgain) {
     Put(PlayersFile);
     SimStartGraphics();
-    SimRunFrames(3, 33);
+    SimRunFrames(3, LookMs);
     const fs::file_time_type time = fs::last_write_time(IniPath());
     std::string sameSize = PlayersFile;
     sameSize.replace(sameSize.find("33.00"), 5, "44.00");
     game.WriteFile("scripts/jukelo.ini", sameSize);
     fs::last_write_time(IniPath(), time);
-    SimRunFrames(3, 33);
+    SimRunFrames(3, LookMs);
     EXPECT_EQ(Settings.LINE_GAP, 33.0f);
 
     fs::last_write_time(IniPath(), time + std::chrono::seconds(1));
-    SimRunFrames(2, 33);
+    SimRunFrames(2, LookMs);
     EXPECT_EQ(Settings.LINE_GAP, 44.0f);
 }
 
@@ -132,7 +136,7 @@ TEST_F(SettingsReload, TheReloadKeyKeepsTheSettingsOnAnEmptyOrMissingFile) {
         SimStartGraphics();
         Put(state);
         SimSetKey(162, true);
-        SimRunFrame(33);
+        SimRunFrame(33);  // a key press reloads at once
         ReleaseKeyLatches();
         SimSetKey(162, false);
         EXPECT_EQ(Settings.NEXT_TRACK, 39);
