@@ -96,6 +96,7 @@ set(JK_TXD_PACKER ${CMAKE_BINARY_DIR}/host-tools/jukelo-txd)
 set(JK_TXD_SOURCES
   ${CMAKE_SOURCE_DIR}/apps/jukelo-txd/main.cpp
   ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.cpp
+  ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.cpp
   ${CMAKE_SOURCE_DIR}/formats/png_file.cpp
   ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.cpp)
 add_custom_command(OUTPUT ${JK_TXD_PACKER}
@@ -104,6 +105,7 @@ add_custom_command(OUTPUT ${JK_TXD_PACKER}
           -o ${JK_TXD_PACKER} ${JK_TXD_SOURCES} -lpng
   DEPENDS ${JK_TXD_SOURCES}
     ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.h
+    ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.h
     ${CMAKE_SOURCE_DIR}/formats/png_file.h
     ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.h
     ${CMAKE_SOURCE_DIR}/formats/little_endian.h
