@@ -124,6 +124,8 @@ struct HostileCase {
     std::function<void()> moreChecks;  // after start-up, may be empty
 };
 
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 const int32_t DefaultNextTrack = 34;
 
 const std::vector<HostileCase>& HostileCases() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "backends/sim/sim_sound.h"
 #include "controls/key_dispatch.h"
@@ -17,10 +19,10 @@ namespace {
 using PlaybackService = FolderStationTest;
 
 constexpr uint32_t MusicService = HostAddress(HostRole::MusicService);
-constexpr int32_t Radio3 = 3;
+constexpr int32_t Radio3 = 3;  // with no folder stations, radio station 3 is index 3
 // The keys' defaults, which every test starts with.
 constexpr int32_t NextTrackKey = 34;
-constexpr int32_t ListKey = 76;  // with no folder stations, radio station 3 is index 3
+constexpr int32_t ListKey = 76;
 
 uint8_t MusicServiceByte() { return ReadCodeByte(MusicService); }
 
