@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -12,7 +13,8 @@
 #endif
 #endif
 #if defined(JUKELO_TEST_ASAN_HEAP)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; GCC installs no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
