@@ -15,7 +15,7 @@
 #if defined(JUKELO_TEST_ASAN_HEAP)
 // The sanitizer runtime's own count; GCC installs no header that declares it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
+#elif defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -115,12 +115,22 @@ TEST_F(Lifecycle, FramesBeforeStartUpLeaveTheHostAlone) {
 
 // Bytes the program's heap holds, by the allocator's own figures: the
 // sanitizer's allocator where it replaces the C library's, else the C
-// library's; none where neither can tell.
+// library's (the Windows runtime's by a walk over its heap); none where
+// neither can tell.
 std::optional<size_t> HeapInUse() {
 #if defined(JUKELO_TEST_ASAN_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     return mallinfo2().uordblks;
+#elif defined(_WIN32)
+    // The C runtime's heap, block by block.
+    size_t used = 0;
+    _HEAPINFO block = {};
+    int status = _HEAPOK;
+    while ((status = _heapwalk(&block)) == _HEAPOK)
+        if (block._useflag == _USEDENTRY) used += block._size;
+    if (status != _HEAPEND) return std::nullopt;
+    return used;
 #else
     return std::nullopt;
 #endif
