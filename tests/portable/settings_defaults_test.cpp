@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,19 +88,19 @@ void ExpectDefaults(SettingsRecord& record) {
     EXPECT_EQ(FieldsOffTheirDefault(record), std::vector<std::string>{});
 }
 
-// The record as the library's load leaves it can only be seen in a process
-// of its own: this test program started again, before any test (or fixture)
-// has set the settings.
-TEST(SettingsLoad, EveryFieldHoldsItsDefaultAfterLoad) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh start, not a copy of this process
-    EXPECT_EXIT(
-        {
-            for (const std::string& key : FieldsOffTheirDefault(Settings))
-                std::fprintf(stderr, "not at its default after the load: %s\n", key.c_str());
-            std::_Exit(FieldsOffTheirDefault(Settings).empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+// The record as the library's load left it, kept before the first test runs
+// (every test's fixture sets the settings itself).
+SettingsRecord SettingsAtLoad = {};
+
+class KeepSettingsAtLoad : public ::testing::Environment {
+public:
+    void SetUp() override { SettingsAtLoad = Settings; }
+};
+
+[[maybe_unused]] ::testing::Environment* const keepSettingsAtLoad =
+    ::testing::AddGlobalTestEnvironment(new KeepSettingsAtLoad);
+
+TEST(SettingsLoad, EveryFieldHoldsItsDefaultAfterLoad) { ExpectDefaults(SettingsAtLoad); }
 
 using SettingsDefaults = PluginTest;
 
