@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: the sanitizer build, the product and
 # the portable tests under Wine, a bounded fuzzing run, and the Linux build last.
-# Each stage says how long it took.
+# Each stage says how long it took, and each test run how long it took apart
+# from the build before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,9 +25,21 @@ stage() {
 }
 
 build() {
+  local build_started=$SECONDS
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+  echo "-- $1 build took $(elapsed $((SECONDS - build_started)))"
 }
+
+# A preset's tests, as many at once as `jobs` (each test case is its own ctest
+# entry, in a folder of its own), timed apart from the build.
+run_tests() {
+  local preset=$1 jobs=$2 tests_started=$SECONDS status=0
+  ctest --preset "$preset" --parallel "$jobs" || status=$?
+  echo "-- $preset tests took $(elapsed $((SECONDS - tests_started))) ($jobs at a time)"
+  return "$status"
+}
+cores=$(nproc)
 
 # The Windows test programs' own closing summary under the name of their test
 # (a program's child runs print summaries of their own before it).
@@ -44,12 +57,14 @@ tools/setup.sh
 
 stage "sanitizer build (ASan + UBSan)"
 build linux-asan
-ctest --preset linux-asan
+run_tests linux-asan "$cores"
 
 stage "jukelo.asi and the Windows test programs under Wine"
 build win32
+# One Wine program at a time: they share one Wine prefix, which the first
+# of them makes.
 status=0
-ctest --preset win32 || status=$?
+run_tests win32 1 || status=$?
 wine_summaries
 [ "$status" -eq 0 ] || exit "$status"
 
@@ -63,7 +78,7 @@ fi
 
 stage "Linux build"
 build linux
-ctest --preset linux
+run_tests linux "$cores"
 # ctest keeps a passing test's output to itself; the memory check's verdict is
 # worth seeing in every run.
 sed -n 's/^==[0-9]*== *\(ERROR SUMMARY\|definitely lost\|in use at exit\)/   memcheck_session: \1/p' \

@@ -75,6 +75,7 @@ std::vector<RGBA> WholeFrame() {
 
 class DisplayPixels : public DisplayTest {
 protected:
+    bool PaintsPixels() const override { return true; }
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_TRUE(SimHasFramebuffer());

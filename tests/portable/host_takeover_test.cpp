@@ -47,9 +47,18 @@ void ExpectHostListIs(int32_t stationIndex, int32_t index) {
 
 void ExpectHostListIsStationZero() { ExpectHostListIs(0, 0); }
 
+// A call instruction at `site` as a 32-bit host holds it: E8 and the target's
+// distance from the next instruction.
+void WriteCall(std::map<uint32_t, uint8_t>& code, uint32_t site, HostCallTarget target) {
+    const uint32_t distance = uint32_t(reinterpret_cast<uintptr_t>(target)) - (site + 5);
+    code[site] = 0xE8;
+    for (uint32_t i = 0; i < 4; ++i) code[site + 1 + i] = uint8_t(distance >> (8 * i));
+}
+
 TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero) {
     MakeStationFolders(game, {{"A", {1000, 1000, 1000, 1000, 1000}},
                               {"B", {1000, 1000, 1000, 1000, 1000, 1000, 1000}}});
+    const std::map<uint32_t, uint8_t> before = Sim().code;
     SimStartGraphics();
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Player.stations[1].trackCount, 7);
@@ -57,12 +66,17 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     EXPECT_EQ(HostUserTrackCount(), 5);
     EXPECT_EQ(HostUserTrackIndex(), 0);
     ExpectHostListIsStationZero();
-    EXPECT_EQ(CheckBytes(), (std::vector<uint8_t>{0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3}));
+    const std::vector<uint8_t> answerOne = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
+    EXPECT_EQ(CheckBytes(), answerOne);
     EXPECT_EQ(SimRunUserTrackCheck(), 1);
     EXPECT_EQ(Sim().callTargets[BuildCall], &RebuildTrackLists);
     EXPECT_EQ(Sim().callTargets[FreeCall], &ReleaseFolderStations);
-    EXPECT_EQ(ReadCodeByte(BuildCall), 0xE8);
-    EXPECT_EQ(Sim().patchWrites, 5);
+    // Those two calls and the check are all that changed in the host's code.
+    std::map<uint32_t, uint8_t> patched = before;
+    WriteCall(patched, BuildCall, &RebuildTrackLists);
+    WriteCall(patched, FreeCall, &ReleaseFolderStations);
+    for (uint32_t i = 0; i < 6; ++i) patched[Check + i] = answerOne[i];
+    EXPECT_EQ(Sim().code, patched);
     EXPECT_TRUE(IsRadioOff());
 
     // The host's own list routines are no longer reached.

@@ -19,7 +19,7 @@ using Field = std::optional<std::string>;
 using namespace std::string_literals;
 
 struct Id3v2Case {
-    const char* name;
+    std::string name;
     std::string file;
     Field title;
     Field artist = std::nullopt;
@@ -389,6 +389,28 @@ std::vector<Id3v2Case> PlainSizeCases() {
     };
 }
 
+// A last frame whose size claims 1 to 10 bytes past the end of the tag, for
+// each header size (6 bytes in version 2, 10 in versions 3 and 4): the walk
+// stops before it, so nothing past the tag is read as its text.
+std::vector<Id3v2Case> FramePastTheTagCases() {
+    std::vector<Id3v2Case> cases;
+    const std::string data = Text(0, "Past");
+    for (int version : {2, 3, 4}) {
+        const std::string title = TextFrame(version, version == 2 ? "TT2" : "TIT2", 0, "Kept");
+        const std::string artistId = version == 2 ? "TP1" : "TPE1";
+        for (uint32_t past = 1; past <= 10; ++past) {
+            const uint32_t claimed = uint32_t(data.size()) + past;
+            cases.push_back(
+                {"Version" + std::to_string(version) + "Claims" + std::to_string(past) +
+                     "BytesPastTheTag",
+                 Tag(version, title + id3::FrameWithSize(version, artistId, claimed, data)) +
+                     Audio(),
+                 "Kept"});
+        }
+    }
+    return cases;
+}
+
 class Id3v2Reader : public ::testing::TestWithParam<Id3v2Case> {
 protected:
     TempDir dir;
@@ -413,6 +435,8 @@ INSTANTIATE_TEST_SUITE_P(FrameFlags, Id3v2Reader, ::testing::ValuesIn(FrameFlagC
 INSTANTIATE_TEST_SUITE_P(Version22, Id3v2Reader, ::testing::ValuesIn(Version22Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Utf8, Id3v2Reader, ::testing::ValuesIn(Utf8Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(PlainFrameSizes, Id3v2Reader, ::testing::ValuesIn(PlainSizeCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(FramePastTheTag, Id3v2Reader, ::testing::ValuesIn(FramePastTheTagCases()),
                          CaseName);
 
 using Id3v2ReaderRecord = PluginTest;
