@@ -17,10 +17,13 @@ target_include_directories(jukelo_win32_host PUBLIC ${JK_INCLUDES})
 # resource carries the project's version.
 enable_language(RC)
 configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.rc @ONLY)
-add_library(jukelo_asi SHARED backends/win32/dll_main.cpp ${CMAKE_BINARY_DIR}/jukelo_version.rc)
+add_library(jukelo_asi SHARED backends/win32/dll_main.cpp backends/win32/terminate_handler.cpp
+  ${CMAKE_BINARY_DIR}/jukelo_version.rc)
 target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
-target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols)
+# Stripped, and without the code nothing reaches.
+target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols
+  -Wl,--gc-sections -s)
 
 add_test(NAME jukelo_asi_exports_and_imports
   COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo_asi>)

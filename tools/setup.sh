@@ -8,7 +8,9 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   nlohmann-json3-dev
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+  # The win32-threads flavour: no posix-threads runtime, whose clock functions
+  # would make the Windows programs need a newer Windows than the host's players run.
+  g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
   librsvg2-bin unzip  # the device art; the package check
