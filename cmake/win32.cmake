@@ -8,9 +8,13 @@ target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
   backends/win32/code_write.cpp
+  backends/win32/host_code_changes.cpp
+  backends/win32/host_code_check.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/kit_win32.cpp
-  backends/win32/platform_win32_system.cpp)
+  backends/win32/memory_query.cpp
+  backends/win32/platform_win32_system.cpp
+  backends/win32/plugin_instance.cpp)
 target_include_directories(jukelo_win32_host PUBLIC ${JK_INCLUDES})
 
 # The product: no exports, static runtime, system imports only. The version

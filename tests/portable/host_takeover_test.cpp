@@ -62,7 +62,7 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     EXPECT_EQ(Sim().callTargets[BuildCall], &RebuildTrackLists);
     EXPECT_EQ(Sim().callTargets[FreeCall], &ReleaseFolderStations);
     EXPECT_EQ(ReadCodeByte(BuildCall), 0xE8);
-    EXPECT_EQ(Sim().patchWrites, 5);
+    EXPECT_EQ(Sim().patchWrites, 3);  // each change in one write
     EXPECT_TRUE(IsRadioOff());
 
     // The host's own list routines are no longer reached.
