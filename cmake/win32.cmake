@@ -32,7 +32,10 @@ target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-sy
 add_test(NAME jukelo_asi_exports_and_imports
   COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo_asi>)
 
-# GoogleTest from Debian's sources, built with this compiler.
+# GoogleTest from Debian's sources, built with this compiler. The win32-threads
+# runtime has no std::mutex, on which one small class of GoogleTest is built:
+# our own version of it comes first for every target.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/tests/win32/gtest_custom)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -59,6 +62,9 @@ target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
 
 set(JK_HARNESS_SOURCES
   tests/win32/harness_main.cpp
+  tests/win32/harness_session.cpp
+  tests/win32/plugin_release100_test.cpp
+  tests/win32/plugin_beside_others_test.cpp
   tests/win32/import_hook.cpp
   tests/win32/code_write_test.cpp
   backends/win32/code_write.cpp
