@@ -59,6 +59,7 @@ flock -u 9
 exec 9>&-
 
 cd "$build_dir"
+echo "running $(basename "$exe") under Wine, 32-bit code $(wine_way)"
 status=0
 wine "$exe" "$@" || status=$?
 wineserver -w || true

@@ -184,11 +184,13 @@ private:
 // of this process.
 void RunPluginCasesInOwnProcesses() {
     std::vector<std::string> names;
+    std::string leftOut = "-";
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     for (int i = 0; i < unit.total_test_suite_count(); ++i) {
         const testing::TestSuite& suite = *unit.GetTestSuite(i);
         const std::string suiteName = suite.name();
         if (suiteName.find("Plugin") == std::string::npos) continue;
+        leftOut += (leftOut.size() > 1 ? ":" : "") + suiteName + ".*";
         for (int j = 0; j < suite.total_test_count(); ++j)
             names.push_back(suiteName + "." + suite.GetTestInfo(j)->name());
     }
@@ -199,7 +201,7 @@ void RunPluginCasesInOwnProcesses() {
         testing::RegisterTest("OwnProcess", shown.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                               [fullName]() -> testing::Test* { return new InOwnProcess(fullName); });
     }
-    GTEST_FLAG_SET(filter, "-*Plugin*");
+    GTEST_FLAG_SET(filter, leftOut);
 }
 
 }  // namespace
