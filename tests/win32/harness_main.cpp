@@ -204,11 +204,18 @@ void RunPluginCasesInOwnProcesses() {
     GTEST_FLAG_SET(filter, leftOut);
 }
 
+void WINAPI IgnoreDebugOutput(LPCSTR) {}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Every line reaches the log even if the plug-in brings the process down.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // GoogleTest sends every failure to the debugger's output as well; under
+    // Wine with qemu-i386 that call brings the process down, failure text and
+    // all. The failure is printed on the console either way.
+    ReplaceImport(GetModuleHandleA(nullptr), "KERNEL32.dll", "OutputDebugStringA",
+                  reinterpret_cast<void*>(&IgnoreDebugOutput));
     if (argc == 3 && std::strcmp(argv[1], RefusedGamePathMode) == 0)
         return RunWithRefusedGamePath(std::string(argv[2]) + "\\");
     testing::InitGoogleTest(&argc, argv);

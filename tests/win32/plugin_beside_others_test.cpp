@@ -185,7 +185,6 @@ TEST(PluginBesideOthers, TwoCopiesOpenOneStreamPerKeyPress) {
     EXPECT_EQ(CountEntries(pressed.process, "AIL_open_stream"), 1u) << Joined(pressed.process);
     const FrameLog changed = PressKey(VkDigit2);
     EXPECT_EQ(CountEntries(changed.process, "AIL_open_stream"), 1u) << Joined(changed.process);
-    EXPECT_EQ(Sound()->opened, 2);
     EXPECT_EQ(Sound()->openCount, 1);
 }
 

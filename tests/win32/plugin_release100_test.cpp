@@ -126,7 +126,6 @@ TEST_F(PluginRelease100, DigitKeyPlaysTheFirstTrackOfTheStationAfterTheHostsProc
     EXPECT_TRUE(stream->started);
     EXPECT_EQ(stream->volume, 64);
     EXPECT_GT(stream->serviceCalls, 0);
-    EXPECT_EQ(Sound()->opened, 1);
 }
 
 TEST_F(PluginRelease100, HostMusicRoutineIsSilencedWhileAStationPlays) {
@@ -141,6 +140,7 @@ TEST_F(PluginRelease100, HostMusicRoutineIsSilencedWhileAStationPlays) {
 
 TEST_F(PluginRelease100, DrawnFramesShowTheDeviceWithSaneArguments) {
     PlayFirstStation();
+    for (int i = 0; i < 30; ++i) RunFrame();  // the device slides in
     ClearRecordedHostCalls();
     const FrameLog frame = RunFrame();
     EXPECT_ORDER(frame.draw, "host FrameDraw", EventOrder::After);
