@@ -22,7 +22,7 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/utf8_text.cpp)
 
 # The PE image reader of the check command.
-jk_add_fuzz_target(pe_fuzz backends/sim/pe_image.cpp)
+jk_add_fuzz_target(pe_fuzz formats/pe_image.cpp)
 
 # The settings load and save with the Linux profile functions they go through.
 jk_add_fuzz_target(ini_fuzz
@@ -40,7 +40,7 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/utf8_text.cpp)
 
 # The texture dictionary reader and writer: in memory, no OS layer.
-jk_add_fuzz_target(txd_fuzz backends/sim/texture_dictionary_format.cpp)
+jk_add_fuzz_target(txd_fuzz formats/texture_dictionary_format.cpp)
 
 # The list tools/fuzz.sh reads.
 get_property(jk_fuzz_targets GLOBAL PROPERTY JK_FUZZ_TARGETS)

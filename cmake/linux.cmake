@@ -14,21 +14,31 @@ file(GLOB JK_POSIX_SOURCES CONFIGURE_DEPENDS backends/posix/*.cpp)
 add_library(jukelo_posix OBJECT ${JK_POSIX_SOURCES})
 target_include_directories(jukelo_posix PUBLIC ${JK_INCLUDES})
 
+add_library(jukelo_png OBJECT formats/png_file.cpp)
+target_include_directories(jukelo_png PUBLIC ${JK_INCLUDES})
+target_link_libraries(jukelo_png PUBLIC PNG::PNG)
+
 file(GLOB JK_SIM_MEDIA_SOURCES CONFIGURE_DEPENDS backends/sim/media/*.cpp)
 # Everything a program of the simulated host links: the plug-in and its host.
 # (Object libraries hand their objects only to targets that link them directly.)
-set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix)
+set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix jukelo_formats)
 if(JK_SIM_MEDIA_SOURCES)
   add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
   target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
   target_link_libraries(jukelo_sim_media PUBLIC
-    PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::FREETYPE PNG::PNG)
-  list(APPEND JK_SIM_HOST jukelo_sim_media)
+    PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::FREETYPE)
+  list(APPEND JK_SIM_HOST jukelo_sim_media jukelo_png)
 endif()
 
-file(GLOB JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
+# The txd command as a library: jukelo-sim's "txd" and jukelo-txd both run it.
+add_library(jukelo_txd_tool OBJECT apps/txd-tool/txd_tool.cpp)
+target_include_directories(jukelo_txd_tool PUBLIC ${JK_INCLUDES})
+
+# The previewer and its commands, one folder each under apps/jukelo-sim/.
+file(GLOB_RECURSE JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
-target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} PkgConfig::SDL2 nlohmann_json::nlohmann_json)
+target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} jukelo_txd_tool
+  PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 
 # The device art, packed by the previewer's own "txd pack"; the demo game
 # installs exactly this file.
@@ -91,7 +101,7 @@ include(CheckIncludeFileCXX)
 check_include_file_cxx(valgrind/callgrind.h JK_HAVE_CALLGRIND_H)
 if(JK_HAVE_CALLGRIND_H)
   add_executable(frame_instructions bench/instructions/frame_instructions.cpp)
-  target_link_libraries(frame_instructions PRIVATE jukelo_core jukelo_sim jukelo_posix)
+  target_link_libraries(frame_instructions PRIVATE jukelo_core jukelo_sim jukelo_posix jukelo_formats)
 endif()
 
 # A whole play session of the previewer under valgrind memcheck (not in the

@@ -47,7 +47,8 @@ target_compile_options(gtest_main PRIVATE -Wno-error)
 # the simulated host's in-memory parts for everything else.
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS tests/portable/*.cpp tests/support/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES})
-target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_win32_files gtest gtest_main)
+target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
+  gtest gtest_main)
 target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine
@@ -107,17 +108,18 @@ find_program(JK_HOST_CXX NAMES g++ c++ REQUIRED)
 set(JK_TXD_PACKER ${CMAKE_BINARY_DIR}/host-tools/jukelo-txd)
 set(JK_TXD_SOURCES
   ${CMAKE_SOURCE_DIR}/apps/jukelo-txd/main.cpp
-  ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/txd_tool.cpp
-  ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/png_file.cpp
-  ${CMAKE_SOURCE_DIR}/backends/sim/texture_dictionary_format.cpp)
+  ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.cpp
+  ${CMAKE_SOURCE_DIR}/formats/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.cpp)
 add_custom_command(OUTPUT ${JK_TXD_PACKER}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host-tools
   COMMAND ${JK_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR}
           -o ${JK_TXD_PACKER} ${JK_TXD_SOURCES} -lpng
   DEPENDS ${JK_TXD_SOURCES}
-    ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/txd_tool.h
-    ${CMAKE_SOURCE_DIR}/apps/jukelo-sim/png_file.h
-    ${CMAKE_SOURCE_DIR}/backends/sim/texture_dictionary_format.h
+    ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.h
+    ${CMAKE_SOURCE_DIR}/formats/png_file.h
+    ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.h
+    ${CMAKE_SOURCE_DIR}/formats/little_endian.h
   COMMENT "Building jukelo-txd for this machine")
 include(cmake/device_art.cmake)
 jk_add_device_art(${JK_TXD_PACKER} ${JK_TXD_PACKER})

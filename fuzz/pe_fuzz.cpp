@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "backends/sim/pe_image.h"
 #include "core/host_addresses.h"
+#include "formats/pe_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> file(data, size);

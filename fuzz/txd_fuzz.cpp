@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sim/texture_dictionary_format.h"
+#include "formats/texture_dictionary_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<TxdTexture> textures;

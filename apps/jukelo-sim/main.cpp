@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "apps/jukelo-sim/check_report.h"
-#include "apps/jukelo-sim/demo_game.h"
-#include "apps/jukelo-sim/headless_run.h"
-#include "apps/jukelo-sim/scan_report.h"
+#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/jukelo-sim/demo/demo_game.h"
+#include "apps/jukelo-sim/preview/headless_run.h"
+#include "apps/jukelo-sim/preview/window_run.h"
+#include "apps/jukelo-sim/scan/scan_report.h"
 #include "apps/jukelo-sim/sim_options.h"
-#include "apps/jukelo-sim/txd_tool.h"
-#include "apps/jukelo-sim/window_run.h"
+#include "apps/txd-tool/txd_tool.h"
 #include "backends/sim/media/sim_backdrop.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/jukelo-sim/key_script.h"
+#include "apps/jukelo-sim/preview/key_script.h"
 
 struct SimOptions {
     bool help = false;     // --help, -h: the usage, nothing run

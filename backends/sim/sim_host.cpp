@@ -12,11 +12,6 @@
 #include "core/host_addresses.h"
 #include "core/stream_api.h"
 
-SimHost& Sim() {
-    static SimHost host;
-    return host;
-}
-
 namespace {
 
 void WriteCode(uint32_t address, std::initializer_list<uint8_t> bytes) {

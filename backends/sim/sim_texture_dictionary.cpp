@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "backends/sim/texture_dictionary_format.h"
 #include "core/platform.h"
+#include "formats/texture_dictionary_format.h"
 
 namespace {
 

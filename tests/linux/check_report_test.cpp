@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sim/sim_display.h"
-#include "backends/sim/texture_dictionary_format.h"
 #include "core/radio_tables.h"
+#include "formats/texture_dictionary_format.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
 #include "tests/support/id3_builder.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "backends/sim/sim_host.h"
-#include "backends/sim/texture_dictionary_format.h"
 #include "core/player_state.h"
 #include "display/display_driver.h"
+#include "formats/texture_dictionary_format.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sim/texture_dictionary_format.h"
+#include "formats/texture_dictionary_format.h"
 #include "tests/linux/sim_program.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/txd_builder.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "backends/sim/pe_image.h"
 #include "core/host_addresses.h"
+#include "formats/pe_image.h"
 #include "tests/support/pe_builder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sim/texture_dictionary_format.h"
+#include "formats/texture_dictionary_format.h"
 #include "tests/support/txd_builder.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "backends/sim/media/sim_backdrop.h"
 
-#include <png.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "formats/png_file.h"
 
 namespace {
 
@@ -27,27 +27,21 @@ uint64_t& Version() {
 }  // namespace
 
 bool SimLoadBackdropPng(const std::string& path, std::string& error) {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        error = "cannot read backdrop " + path + ": " + image.message;
+    RgbaPicture picture;
+    if (!ReadPngFile(path, picture, error)) {
+        error = "cannot read backdrop: " + error;
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (image.width == 0 || image.height == 0 ||
-        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        error = "cannot read backdrop " + path + ": " + image.message;
-        png_image_free(&image);
+    if (picture.width == 0 || picture.height == 0) {
+        error = "cannot read backdrop " + path + ": it has no pixels";
         return false;
     }
     Backdrop& backdrop = TheBackdrop();
     backdrop = Backdrop{};
     ++Version();
-    backdrop.width = int32_t(image.width);
-    backdrop.height = int32_t(image.height);
-    backdrop.rgba = std::move(pixels);
-    png_image_free(&image);
+    backdrop.width = int32_t(picture.width);
+    backdrop.height = int32_t(picture.height);
+    backdrop.rgba = std::move(picture.rgba);
     return true;
 }
 

@@ -1,10 +1,9 @@
 // The simulated host's drawing renderer: framebuffer, FreeType text, PNG
 // output. It registers itself with the host's display functions at load.
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backends/sim/media/sim_backdrop.h"
@@ -12,6 +11,7 @@
 #include "backends/sim/media/sim_framebuffer.h"
 #include "backends/sim/media/sim_shapes.h"
 #include "backends/sim/sim_renderer.h"
+#include "formats/png_file.h"
 
 namespace {
 
@@ -93,15 +93,9 @@ int32_t Height() { return Framebuffer().height; }
 
 bool WritePng(const char* path) {
     const SimFramebuffer& frame = Framebuffer();
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(frame.width);
-    image.height = png_uint_32(frame.height);
-    image.format = PNG_FORMAT_RGBA;
-    const bool written =
-        png_image_write_to_file(&image, path, 0, frame.rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return written;
+    std::string error;
+    return WritePngPixels(path, uint32_t(frame.width), uint32_t(frame.height), frame.rgba.data(),
+                          error);
 }
 
 constexpr SimRendererFunctions MediaRenderer = {

@@ -1,0 +1,240 @@
+// The check's sections on what the plug-in loads and plays: the device art,
+// the folder stations and the radio files. Paths go through the plug-in's own
+// GamePath and the simulated host's OS layer, so they resolve as the plug-in
+// resolves them.
+
+#include <strings.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/jukelo-sim/report/station_report.h"
+#include "core/host_game.h"
+#include "core/platform.h"
+#include "core/player_state.h"
+#include "core/radio_tables.h"
+#include "core/stream_api.h"
+#include "formats/texture_dictionary_format.h"
+#include "library/name_list.h"
+#include "library/station_discovery.h"
+#include "library/track_scan.h"
+
+namespace {
+
+constexpr const char* DeviceArtFile = "models\\jukelo_iii.txd";
+constexpr const char* DeviceTextureName = "jk_2001";
+constexpr const char* WithoutArt = "the device's texts show without its picture";
+
+// What the device art file holds, as far as the check reports it.
+struct DeviceArt {
+    bool loaded = false;
+    std::string why;  // when not loaded
+    bool found = false;
+    uint32_t width = 0, height = 0;
+    std::string pixelFormat;
+    std::vector<std::string> names;  // every texture, in file order
+};
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const char* path) {
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    if (file == nullptr) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// The art file read by the reader the simulated host loads it with, which
+// takes what the host's own loader takes; the texture is found by name
+// without regard to letter case, as the host finds it.
+DeviceArt ReadDeviceArt(const char* path) {
+    DeviceArt art;
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        art.why = "it cannot be read";
+        return art;
+    }
+    std::vector<TxdTexture> textures;
+    if (!ReadTextureDictionary(*bytes, textures, art.why)) return art;
+    art.loaded = true;
+    for (const TxdTexture& texture : textures) {
+        art.names.push_back(texture.name);
+        if (art.found || ::strcasecmp(texture.name.c_str(), DeviceTextureName) != 0) continue;
+        art.found = true;
+        art.width = texture.width;
+        art.height = texture.height;
+        art.pixelFormat = TxdPixelFormatName(texture);
+    }
+    return art;
+}
+
+bool FileExists(const char* path) {
+    const uint32_t attributes = PlatformFileAttributes(path);
+    return attributes != InvalidFileAttributes && (attributes & FileAttributeDirectory) == 0;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Duration(int32_t ms) {
+    if (ms < 0) ms = 0;
+    const int32_t seconds = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string TrackLine(const ReportTrack& track) {
+    std::string line = track.file + ": " + track.title.value_or(track.file);
+    if (track.artist && !track.artist->empty()) line += " / " + *track.artist;
+    if (track.album && !track.album->empty()) line += " / " + *track.album;
+    return line + ", " + Duration(track.lengthMs);
+}
+
+void AddFolderStation(const ReportStation& station, CheckSection& section) {
+    const std::string head =
+        "station " + std::to_string(station.index + 1) + ", " + Quoted(station.name) + ": ";
+    nlohmann::ordered_json tracks = nlohmann::ordered_json::array();
+    std::vector<std::string> details;
+    for (const ReportTrack& track : station.tracks) {
+        details.push_back(TrackLine(track));
+        tracks.push_back(
+            {{"file", track.file},
+             {"title", track.title ? nlohmann::ordered_json(*track.title) : nullptr},
+             {"artist", track.artist ? nlohmann::ordered_json(*track.artist) : nullptr},
+             {"album", track.album ? nlohmann::ordered_json(*track.album) : nullptr},
+             {"lengthMs", track.lengthMs}});
+    }
+    nlohmann::ordered_json skipped = nlohmann::ordered_json::array();
+    for (const ReportSkipped& file : station.skipped)
+        skipped.push_back({{"file", file.file}, {"reason", file.reason}});
+    const nlohmann::ordered_json facts = {{"station", station.index + 1},
+                                          {"name", station.name},
+                                          {"tracks", tracks},
+                                          {"skipped", skipped}};
+    const size_t count = station.tracks.size();
+    if (count == 0)
+        section.lines.push_back({CheckMark::Warning,
+                                 head + "no playable track; the station stays in the ring, silent",
+                                 details, facts});
+    else
+        section.lines.push_back({CheckMark::Ok,
+                                 head + std::to_string(count) + (count == 1 ? " track" : " tracks"),
+                                 details, facts});
+    for (const ReportSkipped& file : station.skipped)
+        section.lines.push_back(
+            {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});
+}
+
+// Folders the discovery does not take, and .mp3 files lying loose in the
+// stations folder, where no station plays them.
+void AddIgnoredEntries(const char* root, CheckSection& section) {
+    NameList folders = ListSubfolders(root);
+    for (int32_t i = MaxFolderStations; i < folders.count; ++i)
+        section.lines.push_back(
+            {CheckMark::Warning, "folder " + Quoted(folders.names[i].text) +
+                                     " is ignored: the plug-in takes the first " +
+                                     std::to_string(MaxFolderStations) + " folders only"});
+    FreeNameList(folders);
+    NameList loose = ListFilesWithExtension(root, ".mp3");
+    for (int32_t i = 0; i < loose.count; ++i)
+        section.lines.push_back(
+            {CheckMark::Warning, std::string(loose.names[i].text) +
+                                     " lies directly in mp3_stations: only files inside a "
+                                     "station's folder play"});
+    FreeNameList(loose);
+}
+
+void AddRadioFiles(CheckSection& section) {
+    int missing = 0;
+    for (int r = 0; r < RadioStationCount; ++r) {
+        const std::string file = std::string("AUDIO\\") + RadioWavFiles[r];
+        if (FileExists(GamePath(file.c_str()))) continue;
+        ++missing;
+        section.lines.push_back(
+            {CheckMark::Warning,
+             file + " is missing: radio station " + Quoted(RadioDisplayNames[r]) + " stays silent",
+             {},
+             {{"file", file}}});
+    }
+    if (missing == 0)
+        section.lines.push_back({CheckMark::Ok, "all " + std::to_string(RadioStationCount) +
+                                                    " radio files in AUDIO\\"});
+}
+
+}  // namespace
+
+CheckSection CheckDeviceArt() {
+    CheckSection section{"Device art", {}};
+    const std::string path = GamePath(DeviceArtFile);
+    nlohmann::ordered_json facts = {{"file", DeviceArtFile}, {"texture", DeviceTextureName}};
+    if (!FileExists(path.c_str())) {
+        section.lines.push_back({CheckMark::Warning,
+                                 std::string(DeviceArtFile) + " is missing: " + WithoutArt,
+                                 {},
+                                 facts});
+        return section;
+    }
+    const DeviceArt art = ReadDeviceArt(path.c_str());
+    if (!art.loaded) {
+        section.lines.push_back(
+            {CheckMark::Warning,
+             std::string(DeviceArtFile) + " cannot be loaded (" + art.why + "): " + WithoutArt,
+             {},
+             facts});
+    } else if (!art.found) {
+        std::string held;
+        for (const std::string& name : art.names) held += (held.empty() ? "" : ", ") + Quoted(name);
+        section.lines.push_back({CheckMark::Warning,
+                                 std::string(DeviceArtFile) + " holds no texture " +
+                                     Quoted(DeviceTextureName) + " (it holds " +
+                                     (held.empty() ? "none" : held) + "): " + WithoutArt,
+                                 {},
+                                 facts});
+    } else {
+        facts["width"] = art.width;
+        facts["height"] = art.height;
+        facts["pixelFormat"] = art.pixelFormat;
+        section.lines.push_back({CheckMark::Ok,
+                                 std::string(DeviceArtFile) + " holds " +
+                                     Quoted(DeviceTextureName) + ", " + std::to_string(art.width) +
+                                     " x " + std::to_string(art.height) + ", " + art.pixelFormat,
+                                 {},
+                                 facts});
+    }
+    return section;
+}
+
+// Discovery and the scan as at start-up, without the settings load that
+// would write a missing settings file.
+CheckSection CheckStations() {
+    CheckSection section{"Stations", {}};
+    BindStreamApi();
+    FillFolderStations();
+    for (int32_t i = 0; i < Player.folderCount; ++i) ScanStation(i);
+
+    const std::string root = GamePath("mp3_stations");
+    const uint32_t attributes = PlatformFileAttributes(root.c_str());
+    if (attributes == InvalidFileAttributes || (attributes & FileAttributeDirectory) == 0) {
+        section.lines.push_back({CheckMark::Warning,
+                                 "no mp3_stations folder: no folder stations, only the radio "
+                                 "stations and Radio Off"});
+    } else if (Player.folderCount == 0) {
+        section.lines.push_back({CheckMark::Warning,
+                                 "mp3_stations holds no folder: no folder stations, only the "
+                                 "radio stations and Radio Off"});
+    }
+    for (const ReportStation& station : DescribeStations())
+        if (station.index < Player.folderCount) AddFolderStation(station, section);
+    if (!root.empty()) AddIgnoredEntries(root.c_str(), section);
+    AddRadioFiles(section);
+    return section;
+}

@@ -1,0 +1,202 @@
+// The check's first two sections: the host executable and its release, and
+// the plug-in's own file where plug-in loaders look for it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "apps/jukelo-sim/check/check_files.h"
+#include "apps/jukelo-sim/check/check_report.h"
+#include "core/host_addresses.h"
+#include "formats/pe_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PluginFileName = "jukelo.asi";
+
+// What one program file says about itself.
+struct ProgramFile {
+    fs::path path;
+    bool read = false;  // a PE image whose headers were read
+    std::string why;    // when not read
+    PeImage image;
+    int32_t release = 0;  // 0 = no marker
+};
+
+// The release the kit finds: the first marker address that holds the marker
+// value. The addresses are for an image at the host's usual base; the kit
+// adds the load delta, so they map to the same place of the file whatever
+// base the file itself asks for.
+int32_t ReleaseOf(std::span<const uint8_t> file, const PeImage& image) {
+    for (const HostReleaseMarker& marker : HostReleaseMarkers) {
+        const std::optional<uint32_t> word =
+            PeReadWord32(file, image, marker.address - HostImageBase);
+        if (word == HostReleaseMarkerValue) return marker.release;
+    }
+    return 0;
+}
+
+ProgramFile InspectProgram(const fs::path& path) {
+    ProgramFile program;
+    program.path = path;
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        program.why = "cannot be read";
+        return program;
+    }
+    program.read = ReadPeImage(*bytes, program.image, program.why);
+    if (program.read) program.release = ReleaseOf(*bytes, program.image);
+    return program;
+}
+
+bool Is32BitX86(const PeImage& image) { return image.machine == PeMachineI386 && !image.is64Bit; }
+
+std::string NameList(const std::vector<ProgramFile>& programs) {
+    std::string names;
+    for (const ProgramFile& program : programs)
+        names += (names.empty() ? "" : ", ") + program.path.filename().string();
+    return names;
+}
+
+// The lines for the one program taken as the host.
+void DescribeHost(const ProgramFile& host, std::vector<CheckLine>& lines) {
+    const std::string name = host.path.filename().string();
+    nlohmann::ordered_json facts = {{"file", host.path.string()}, {"release", nullptr}};
+    if (!host.read) {
+        lines.push_back({CheckMark::Problem,
+                         name + " " + host.why +
+                             ": its release cannot be read, and on an unknown release "
+                             "the plug-in stays inactive",
+                         {},
+                         facts});
+        return;
+    }
+    if (!Is32BitX86(host.image))
+        lines.push_back({CheckMark::Problem,
+                         name + " is not a 32-bit x86 program: the plug-in, a 32-bit library, "
+                                "cannot be loaded into it"});
+    if (host.release != 0) facts["release"] = host.release;
+    if (host.release == SupportedHostRelease) {
+        lines.push_back({CheckMark::Ok,
+                         name + ": release " + std::to_string(host.release) + ", supported",
+                         {},
+                         facts});
+    } else if (host.release != 0) {
+        lines.push_back({CheckMark::Problem,
+                         name + ": release " + std::to_string(host.release) +
+                             ": the plug-in stays inactive there (it supports release " +
+                             std::to_string(SupportedHostRelease) + " only)",
+                         {},
+                         facts});
+    } else {
+        lines.push_back({CheckMark::Problem,
+                         name + ": no release marker, unknown release: the plug-in stays "
+                                "inactive there",
+                         {},
+                         facts});
+    }
+}
+
+}  // namespace
+
+CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& exeFile) {
+    CheckSection section{"Host executable", {}};
+    if (!exeFile.empty()) {
+        DescribeHost(InspectProgram(exeFile), section.lines);
+        return section;
+    }
+    std::vector<ProgramFile> programs;
+    for (const fs::path& path : FilesEndingIn(gameDir, ".exe"))
+        programs.push_back(InspectProgram(path));
+    if (programs.empty()) {
+        section.lines.push_back({CheckMark::Problem,
+                                 "no .exe file in the game folder: the host's release cannot be "
+                                 "read (name the host's program with --exe)",
+                                 {},
+                                 {{"file", nullptr}, {"release", nullptr}}});
+        return section;
+    }
+    if (programs.size() == 1) {
+        DescribeHost(programs.front(), section.lines);
+        return section;
+    }
+    // Beside the host a game folder often holds a setup or a settings program:
+    // the host is the one that carries a release marker.
+    std::vector<ProgramFile> marked, unmarked;
+    for (ProgramFile& program : programs)
+        (program.release != 0 ? marked : unmarked).push_back(std::move(program));
+    if (marked.empty()) {
+        section.lines.push_back({CheckMark::Problem,
+                                 "none of the programs in the game folder carries a release "
+                                 "marker (" +
+                                     NameList(unmarked) +
+                                     "): unknown release, the plug-in stays inactive (name the "
+                                     "host's program with --exe)",
+                                 {},
+                                 {{"file", nullptr}, {"release", nullptr}}});
+        return section;
+    }
+    DescribeHost(marked.front(), section.lines);
+    if (marked.size() > 1)
+        section.lines.push_back(
+            {CheckMark::Warning, "several programs carry a release marker (" + NameList(marked) +
+                                     "): the plug-in runs in whichever is started; checked " +
+                                     marked.front().path.filename().string() +
+                                     " (name another with --exe)"});
+    if (!unmarked.empty())
+        section.lines.push_back(
+            {CheckMark::Ok, "not the host (no release marker): " + NameList(unmarked)});
+    return section;
+}
+
+CheckSection CheckPluginFiles(const std::string& gameDir) {
+    CheckSection section{"Plug-in files", {}};
+    struct Place {
+        std::string shown;
+        std::optional<fs::path> folder;
+    };
+    const Place places[] = {{"the game folder", fs::path(gameDir)},
+                            {"scripts\\", SubfolderNamed(gameDir, "scripts")}};
+    std::vector<std::string> found;
+    for (const Place& place : places) {
+        if (!place.folder) continue;
+        for (const fs::path& path : FilesNamed(*place.folder, PluginFileName)) {
+            const ProgramFile plugin = InspectProgram(path);
+            const std::string where = path.filename().string() + " in " + place.shown;
+            found.push_back(where);
+            const nlohmann::ordered_json facts = {{"file", path.string()}};
+            if (!plugin.read) {
+                section.lines.push_back(
+                    {CheckMark::Problem,
+                     where + " " + plugin.why + ": the loader cannot load it (copy it again)",
+                     {},
+                     facts});
+            } else if (!Is32BitX86(plugin.image) ||
+                       (plugin.image.characteristics & PeCharacteristicDll) == 0) {
+                section.lines.push_back({CheckMark::Problem,
+                                         where + " is not a 32-bit Windows library: the loader "
+                                                 "cannot load it (copy it again)",
+                                         {},
+                                         facts});
+            } else {
+                section.lines.push_back({CheckMark::Ok, where, {}, facts});
+            }
+        }
+    }
+    if (found.empty())
+        section.lines.push_back(
+            {CheckMark::Problem, std::string(PluginFileName) +
+                                     " is in neither the game folder nor scripts\\: the plug-in "
+                                     "loader finds nothing to load"});
+    if (found.size() > 1)
+        section.lines.push_back(
+            {CheckMark::Warning, std::to_string(found.size()) + " copies of " + PluginFileName +
+                                     ": the loader loads each, and the plug-in would run more "
+                                     "than once; keep one"});
+    return section;
+}

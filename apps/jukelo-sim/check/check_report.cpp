@@ -1,0 +1,168 @@
+#include "apps/jukelo-sim/check/check_report.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/posix/posix_read_only.h"
+#include "backends/sim/sim_code_page.h"
+#include "backends/sim/sim_host.h"
+#include "core/plugin_reset.h"
+
+namespace {
+
+constexpr const char* CheckUsage =
+    "usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n"
+    "Says whether the plug-in will run in GAME_DIR and what to fix: the host\n"
+    "program's release (the .exe there, or FILE), the plug-in file, the device\n"
+    "art, the stations, the settings. Exit code 0: it will run; 1: a problem\n"
+    "stops it; 2: bad usage. Writes nothing into the folder.\n";
+
+constexpr int ExitRuns = 0;
+constexpr int ExitStopped = 1;
+constexpr int ExitUsage = 2;
+
+const char* MarkWord(CheckMark mark) {
+    switch (mark) {
+        case CheckMark::Ok:
+            return "ok";
+        case CheckMark::Warning:
+            return "warning";
+        case CheckMark::Problem:
+            return "problem";
+    }
+    return "";
+}
+
+struct Verdict {
+    CheckMark mark;
+    std::string text;
+    int exitCode;
+};
+
+Verdict Judge(const std::vector<CheckSection>& sections) {
+    int problems = 0, warnings = 0;
+    for (const CheckSection& section : sections)
+        for (const CheckLine& line : section.lines) {
+            problems += line.mark == CheckMark::Problem;
+            warnings += line.mark == CheckMark::Warning;
+        }
+    auto count = [](int n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    if (problems > 0)
+        return {CheckMark::Problem,
+                "the plug-in will not run: fix the " + count(problems, "problem") + " above",
+                ExitStopped};
+    if (warnings > 0)
+        return {CheckMark::Warning,
+                "the plug-in will run; " + count(warnings, "warning") + " above", ExitRuns};
+    return {CheckMark::Ok, "the plug-in will run as intended", ExitRuns};
+}
+
+// The plug-in's texts are Windows-1252: every report shows them in UTF-8 by
+// that one reading.
+std::string AsUtf8(const std::string& text) { return SimHostTextToUtf8(text); }
+
+// Every string inside a JSON value, made UTF-8.
+void MakeUtf8(nlohmann::ordered_json& value) {
+    if (value.is_string())
+        value = AsUtf8(value.get<std::string>());
+    else if (value.is_structured())
+        for (auto& item : value) MakeUtf8(item);
+}
+
+void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
+               const Verdict& verdict) {
+    std::printf("jukelo-sim check %s\n", gameDir.c_str());
+    for (const CheckSection& section : sections) {
+        std::printf("\n%s\n", section.title.c_str());
+        for (const CheckLine& line : section.lines) {
+            std::printf("  %-8s %s\n", MarkWord(line.mark), AsUtf8(line.text).c_str());
+            for (const std::string& detail : line.details)
+                std::printf("           %s\n", AsUtf8(detail).c_str());
+        }
+    }
+    std::printf("\n%-10s %s\n", (std::string(MarkWord(verdict.mark)) + ":").c_str(),
+                verdict.text.c_str());
+}
+
+void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sections,
+               const Verdict& verdict) {
+    nlohmann::ordered_json report = {{"gameDir", gameDir},
+                                     {"sections", nlohmann::ordered_json::array()}};
+    for (const CheckSection& section : sections) {
+        nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+        for (const CheckLine& line : section.lines) {
+            nlohmann::ordered_json entry = {{"mark", MarkWord(line.mark)}, {"text", line.text}};
+            if (!line.details.empty()) entry["details"] = line.details;
+            if (!line.facts.is_null()) entry["facts"] = line.facts;
+            lines.push_back(entry);
+        }
+        report["sections"].push_back({{"title", section.title}, {"lines", lines}});
+    }
+    report["verdict"] = {
+        {"mark", MarkWord(verdict.mark)}, {"text", verdict.text}, {"exitCode", verdict.exitCode}};
+    MakeUtf8(report);
+    std::printf("%s\n", report.dump(2).c_str());
+}
+
+}  // namespace
+
+int RunCheck(int argc, char** argv) {
+    std::string gameDir, exeFile;
+    bool json = false, bad = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s", CheckUsage);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--json") == 0)
+            json = true;
+        else if (std::strcmp(argv[i], "--exe") == 0 && i + 1 < argc)
+            exeFile = argv[++i];
+        else if (argv[i][0] == '-' || !gameDir.empty())
+            bad = true;
+        else
+            gameDir = argv[i];
+    }
+    std::error_code error;
+    if (bad || gameDir.empty()) {
+        std::fprintf(stderr, "%s", CheckUsage);
+        return ExitUsage;
+    }
+    if (!std::filesystem::is_directory(gameDir, error)) {
+        std::fprintf(stderr, "jukelo-sim check: %s is not a folder\n", gameDir.c_str());
+        return ExitUsage;
+    }
+
+    // The plug-in as just loaded, in a host started on the game folder; no
+    // graphics start-up, which would write a missing settings file. The disk
+    // is read-only for the plug-in besides, so nothing can write there.
+    PosixSetReadOnly(true);
+    ResetPluginToLoaded();
+    SimConfig config;
+    // The sound library opens the tracks by paths under the game folder; a
+    // relative one would be taken from wherever it looks from.
+    config.gameDir = std::filesystem::absolute(gameDir, error).string();
+    SimResetHost(config);
+
+    std::vector<CheckSection> sections;
+    sections.push_back(CheckHostExecutable(gameDir, exeFile));
+    sections.push_back(CheckPluginFiles(gameDir));
+    sections.push_back(CheckDeviceArt());
+    sections.push_back(CheckStations());
+    sections.push_back(CheckSettings());
+    ResetPluginToLoaded();
+    PosixSetReadOnly(false);
+
+    const Verdict verdict = Judge(sections);
+    if (json)
+        PrintJson(gameDir, sections, verdict);
+    else
+        PrintText(gameDir, sections, verdict);
+    return verdict.exitCode;
+}

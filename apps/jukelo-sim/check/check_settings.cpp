@@ -1,0 +1,79 @@
+// The check's settings section: the values the plug-in will use, read by the
+// plug-in's own reader without creating a missing file, each beside its
+// default, then the warnings about the file's lines and about the values.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/jukelo-sim/check/check_files.h"
+#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/jukelo-sim/check/settings_lines.h"
+#include "apps/jukelo-sim/check/settings_sense.h"
+#include "backends/posix/posix_paths.h"
+#include "config/ini_settings.h"
+#include "config/settings.h"
+#include "core/host_game.h"
+
+namespace {
+
+constexpr const char* SettingsFile = "scripts\\jukelo.ini";
+
+}  // namespace
+
+CheckSection CheckSettings() {
+    CheckSection section{"Settings", {}};
+    ResetSettings();
+    const SettingsRecord defaults = Settings;
+    const bool present = ReadSettingsIfPresent();
+    const SettingsRecord effective = Settings;
+
+    const std::filesystem::path file = ResolveHostPath(GamePath(SettingsFileRelativePath));
+    const std::filesystem::path scripts = file.parent_path();
+    std::error_code error;
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    std::vector<std::string> details;
+    for (const SettingKey& key : SettingKeys) {
+        const std::string value = SettingValueText(effective, key);
+        const std::string fallback = SettingValueText(defaults, key);
+        values.push_back(
+            {{"section", key.section}, {"key", key.key}, {"value", value}, {"default", fallback}});
+        char line[160];
+        std::snprintf(line, sizeof line, "%-22s %-27s (default %s)", key.key, value.c_str(),
+                      fallback.c_str());
+        details.push_back(line);
+    }
+    const nlohmann::ordered_json facts = {
+        {"file", SettingsFile}, {"present", present}, {"values", values}};
+
+    if (present) {
+        section.lines.push_back(
+            {CheckMark::Ok, std::string(SettingsFile) + " is read", details, facts});
+        const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
+        if (bytes)
+            LintSettingsLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()},
+                              effective, section.lines);
+    } else if (!std::filesystem::is_directory(scripts, error)) {
+        section.lines.push_back({CheckMark::Warning,
+                                 "no scripts folder: the plug-in cannot write " +
+                                     std::string(SettingsFile) +
+                                     " and runs with the defaults (create the folder)",
+                                 details, facts});
+    } else if (std::filesystem::is_directory(file, error)) {
+        section.lines.push_back(
+            {CheckMark::Warning,
+             std::string(SettingsFile) + " is a folder: the plug-in runs with the defaults",
+             details, facts});
+    } else {
+        section.lines.push_back({CheckMark::Ok,
+                                 std::string(SettingsFile) +
+                                     " is missing: will be created with the defaults on first "
+                                     "start",
+                                 details, facts});
+    }
+    AddSettingValueWarnings(effective, section.lines);
+    return section;
+}

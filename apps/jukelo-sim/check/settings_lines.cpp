@@ -1,0 +1,245 @@
+#include "apps/jukelo-sim/check/settings_lines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backends/posix/profile_encoding.h"
+#include "backends/posix/profile_lines.h"
+#include "config/number_text.h"
+
+namespace {
+
+bool IsKnownSection(std::string_view name) {
+    for (const SettingKey& key : SettingKeys)
+        if (SameProfileName(name, key.section)) return true;
+    return false;
+}
+
+// ---- number syntax --------------------------------------------------------
+
+// How a value text reads as the numbers its type needs: how many numbers were
+// found (up to `wanted`) and whether anything but blanks follows them.
+struct NumberRead {
+    int numbers = 0;
+    bool trailing = false;
+    bool outOfRange = false;  // a number the reader takes as 0 (see ScanFloat)
+};
+
+// The plug-in's reader takes a layout number beyond this, or one that is not
+// finite, as 0.
+constexpr double LayoutLimit = 1e6;
+
+const char* SkipBlanks(const char* text) {
+    while (IsProfileBlank(*text)) ++text;
+    return text;
+}
+
+// Decimal digits, or hexadecimal after "0x", after blanks and a sign: what
+// the profile reader's integer conversion takes.
+NumberRead ReadIntText(const std::string& value) {
+    const char* text = SkipBlanks(value.c_str());
+    if (*text == '+' || *text == '-') ++text;
+    const char* digits = text;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && std::isxdigit(uint8_t(text[2]))) {
+        for (text += 2; std::isxdigit(uint8_t(*text));) ++text;
+    } else {
+        while (*text >= '0' && *text <= '9') ++text;
+    }
+    if (text == digits) return {0, true};
+    return {1, *SkipBlanks(text) != '\0'};
+}
+
+NumberRead ReadFloatTexts(const std::string& value, int wanted) {
+    NumberRead read;
+    const char* text = value.c_str();
+    float ignored;
+    while (read.numbers < wanted) {
+        const char* next = ScanFloat(text, &ignored);
+        if (next == nullptr) break;
+        const double number = std::strtod(std::string(text, next).c_str(), nullptr);
+        if (!(std::fabs(number) <= LayoutLimit)) read.outOfRange = true;
+        text = next;
+        ++read.numbers;
+    }
+    read.trailing = *SkipBlanks(text) != '\0';
+    return read;
+}
+
+// What the plug-in makes of a value line, when it is not simply the number.
+std::optional<std::string> ValueProblem(const SettingKey& key, const std::string& value,
+                                        const std::string& effective) {
+    if (value.empty()) return "has no value: the default " + effective + " applies";
+    switch (key.type) {
+        case SettingType::Int: {
+            const NumberRead read = ReadIntText(value);
+            if (read.numbers == 0) return "is not a number: the plug-in reads 0";
+            if (read.trailing) return "has text after the number: the plug-in reads " + effective;
+            return std::nullopt;
+        }
+        case SettingType::Float: {
+            const NumberRead read = ReadFloatTexts(value, 1);
+            if (read.numbers == 0) return "is not a number: the plug-in reads 0.00";
+            if (read.outOfRange) return "is beyond a million or not finite: the plug-in reads 0.00";
+            if (read.trailing) return "has text after the number: the plug-in reads " + effective;
+            return std::nullopt;
+        }
+        case SettingType::Vec2:
+        case SettingType::Rect: {
+            const int wanted = key.type == SettingType::Vec2 ? 2 : 4;
+            const NumberRead read = ReadFloatTexts(value, wanted);
+            const std::string count = wanted == 2 ? "two" : "four";
+            if (read.numbers < wanted)
+                return "needs " + count + " numbers: the whole default " + effective + " applies";
+            if (read.outOfRange)
+                return "has a number beyond a million or not finite, which the plug-in reads as "
+                       "0: " +
+                       effective;
+            if (read.trailing)
+                return "has more than " + count + " numbers: the plug-in reads " + effective;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string SettingNumberText(float value) {
+    char text[64];
+    FormatFixed2(value, text, sizeof text);
+    return text;
+}
+
+std::string SettingValueText(const SettingsRecord& record, const SettingKey& key) {
+    switch (key.type) {
+        case SettingType::Int:
+            return std::to_string(SettingField<int32_t>(record, key));
+        case SettingType::Float:
+            return SettingNumberText(SettingField<float>(record, key));
+        case SettingType::Vec2: {
+            const Vec2 v = SettingField<Vec2>(record, key);
+            return SettingNumberText(v.x) + " " + SettingNumberText(v.y);
+        }
+        case SettingType::Rect: {
+            const Rect r = SettingField<Rect>(record, key);
+            return SettingNumberText(r.left) + " " + SettingNumberText(r.top) + " " +
+                   SettingNumberText(r.right) + " " + SettingNumberText(r.bottom);
+        }
+    }
+    return {};
+}
+
+const SettingKey* FindSettingKey(std::string_view section, std::string_view name) {
+    for (const SettingKey& key : SettingKeys)
+        if ((section.empty() || SameProfileName(section, key.section)) &&
+            SameProfileName(name, key.key))
+            return &key;
+    return nullptr;
+}
+
+// Walks the file's lines as the profile reader does: a section line needs its
+// closing bracket, only the first section of a name is searched, and the first
+// line of a key in it is the one read, with or without "=".
+void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
+                       std::vector<CheckLine>& lines) {
+    auto warn = [&](size_t index, const std::string& text) {
+        lines.push_back({CheckMark::Warning, "line " + std::to_string(index + 1) + ": " + text});
+    };
+    const ProfileText file = DecodeProfileFile(std::string(bytes));
+    if (file.encoding != ProfileEncoding::Ansi) {
+        const char* name = file.encoding == ProfileEncoding::Utf8 ? "UTF-8" : "UTF-16";
+        lines.push_back(
+            {CheckMark::Warning, std::string("the file starts with a byte-order mark (") + name +
+                                     "): the plug-in skips the mark and reads the file as Unicode; "
+                                     "saved as plain text it reads the same everywhere"});
+    }
+
+    enum class Place { NoSection, Known, Ignored } place = Place::NoSection;
+    std::string section;
+    std::vector<std::string> sectionsSeen;
+    std::vector<std::pair<std::string, size_t>> firstLine;  // "SECTION/KEY" -> line
+    std::vector<size_t> outside;
+    const std::vector<std::string_view> fileLines = SplitProfileLines(file.text);
+    for (size_t i = 0; i < fileLines.size(); ++i) {
+        const std::string_view text = TrimProfileText(fileLines[i]);
+        // '#' lines match no key, and the plug-in's own writer treats them as
+        // comments too.
+        if (!text.empty() && text.front() == '#') continue;
+        const ProfileLine line = ClassifyProfileLine(text);
+        if (line.kind == ProfileLine::Other) continue;
+        if (line.kind == ProfileLine::Section) {
+            section = std::string(line.name);
+            const bool again =
+                std::any_of(sectionsSeen.begin(), sectionsSeen.end(),
+                            [&](const std::string& s) { return SameProfileName(s, section); });
+            sectionsSeen.push_back(section);
+            place = Place::Ignored;
+            if (!IsKnownSection(section))
+                warn(i, "unknown section [" + section + "]: the plug-in reads nothing in it");
+            else if (again)
+                warn(i, "section [" + section +
+                            "] is given again: the plug-in reads only the first, nothing under "
+                            "this one");
+            else
+                place = Place::Known;
+            continue;
+        }
+        if (place == Place::Ignored) continue;
+        if (place == Place::NoSection) {
+            outside.push_back(i);
+            continue;
+        }
+        if (text.front() == '[') {
+            warn(i,
+                 "\"" + std::string(text) + "\" lacks its closing bracket: not a section, ignored");
+            continue;
+        }
+        const std::string_view name = line.name;
+        const SettingKey* key = FindSettingKey(section, name);
+        if (key == nullptr) {
+            const SettingKey* elsewhere = FindSettingKey("", name);
+            if (elsewhere != nullptr)
+                warn(i, std::string(elsewhere->key) + " belongs in [" + elsewhere->section +
+                            "], not [" + section + "]: ignored here");
+            else if (!line.hasValue)
+                warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
+            else
+                warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
+            continue;
+        }
+        const std::string id = std::string(key->section) + "/" + key->key;
+        const auto seen = std::find_if(firstLine.begin(), firstLine.end(),
+                                       [&](const auto& entry) { return entry.first == id; });
+        if (seen != firstLine.end()) {
+            warn(i, std::string(key->key) + " is given again: the first, on line " +
+                        std::to_string(seen->second + 1) + ", wins");
+            continue;
+        }
+        firstLine.emplace_back(id, i);
+        const std::string effectiveText = SettingValueText(effective, *key);
+        if (!line.hasValue) {
+            warn(i, std::string(key->key) + " has no \"=\" and so no value: the default " +
+                        effectiveText + " applies");
+            continue;
+        }
+        const std::string value(UnquoteProfileValue(line.value));
+        if (const auto problem = ValueProblem(*key, value, effectiveText))
+            warn(i, std::string(key->key) + "=" + value + " " + *problem);
+    }
+    if (!outside.empty()) {
+        const std::string first = std::to_string(outside.front() + 1);
+        const std::string last = std::to_string(outside.back() + 1);
+        lines.push_back(
+            {CheckMark::Warning,
+             (outside.size() == 1 ? "line " + first : "lines " + first + " to " + last) +
+                 ": outside any section: the plug-in reads nothing there"});
+    }
+}

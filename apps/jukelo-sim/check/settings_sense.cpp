@@ -1,0 +1,135 @@
+#include "apps/jukelo-sim/check/settings_sense.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "apps/jukelo-sim/check/settings_lines.h"
+#include "core/host_game.h"
+#include "display/virtual_screen.h"
+
+namespace {
+
+struct KeyCommand {
+    const char* name;
+    int32_t code;
+    int modes;  // bit 1: list closed, bit 2: list open
+};
+constexpr int ListClosed = 1, ListOpen = 2, Always = ListClosed | ListOpen;
+
+// Every key the player can press, with the command it gives and when.
+std::vector<KeyCommand> KeyCommands(const SettingsRecord& s) {
+    std::vector<KeyCommand> commands = {
+        {"BROWSE_LIST", s.BROWSE_LIST, Always},
+        {"RELOAD_CONFIG_KEY", s.RELOAD_CONFIG_KEY, Always},
+        {"NEXT_TRACK", s.NEXT_TRACK, ListClosed},
+        {"PREVIOUS_TRACK", s.PREVIOUS_TRACK, ListClosed},
+        {"TOGGLE_SHUFFLE", s.TOGGLE_SHUFFLE, ListClosed},
+        {"VOLUME_UP", s.VOLUME_UP, ListClosed},
+        {"VOLUME_DOWN", s.VOLUME_DOWN, ListClosed},
+        {"LIST_CHOOSE", s.LIST_CHOOSE, ListOpen},
+        {"LIST_SCROLL_UP", s.LIST_SCROLL_UP, ListOpen},
+        {"LIST_SCROLL_DOWN", s.LIST_SCROLL_DOWN, ListOpen},
+        // Fixed keys: Enter and the arrows share their commands with the
+        // list settings, so those names stand for them.
+        {"LIST_CHOOSE", 13, ListOpen},
+        {"LIST_SCROLL_UP", 38, ListOpen},
+        {"LIST_SCROLL_DOWN", 40, ListOpen},
+        {"the Left arrow (previous station)", 37, ListOpen},
+        {"the Right arrow (next station)", 39, ListOpen},
+    };
+    static const char* const digits[9] = {"digit 1", "digit 2", "digit 3", "digit 4", "digit 5",
+                                          "digit 6", "digit 7", "digit 8", "digit 9"};
+    for (int d = 0; d < 9; ++d) commands.push_back({digits[d], 49 + d, ListClosed});
+    return commands;
+}
+
+constexpr const char* KeyCodeSettings[] = {
+    "NEXT_TRACK",  "PREVIOUS_TRACK", "TOGGLE_SHUFFLE",   "VOLUME_UP",   "VOLUME_DOWN",
+    "BROWSE_LIST", "LIST_SCROLL_UP", "LIST_SCROLL_DOWN", "LIST_CHOOSE",
+};
+
+void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
+    auto warn = [&](const std::string& text) { lines.push_back({CheckMark::Warning, text}); };
+    for (const char* name : KeyCodeSettings) {
+        const int32_t code = SettingField<int32_t>(s, *FindSettingKey("KEYBINDS", name));
+        if (code == 0)
+            warn(std::string(name) + " is 0: the command has no key");
+        else if (code < 1 || code > 254)  // 255 is reserved: no key sends it
+            warn(std::string(name) + " is " + std::to_string(code) +
+                 ", outside the key codes 1 to 254: no key gives it, the command never fires");
+    }
+    const int32_t reload = s.RELOAD_CONFIG_KEY;
+    if (reload == -1)
+        warn(
+            "RELOAD_CONFIG_KEY is -1: the settings file is read again on every frame (meant "
+            "for adjusting the layout; set a key when done)");
+    else if (reload != 0 && (reload < 1 || reload > 254))
+        warn("RELOAD_CONFIG_KEY is " + std::to_string(reload) +
+             ", outside the key codes 1 to 254: the settings are never reloaded");
+
+    const std::vector<KeyCommand> commands = KeyCommands(s);
+    std::vector<std::string> reported;
+    for (size_t a = 0; a < commands.size(); ++a) {
+        for (size_t b = a + 1; b < commands.size(); ++b) {
+            const KeyCommand& x = commands[a];
+            const KeyCommand& y = commands[b];
+            if (x.code != y.code || x.code < 1 || x.code > 255 || (x.modes & y.modes) == 0 ||
+                std::string_view(x.name) == y.name)
+                continue;
+            const std::string text = std::string(x.name) + " and " + y.name + " are both key " +
+                                     std::to_string(x.code) +
+                                     ": two commands on one key, a press gives only one of them" +
+                                     (std::string_view(x.name) == "RELOAD_CONFIG_KEY" ||
+                                              std::string_view(y.name) == "RELOAD_CONFIG_KEY"
+                                          ? " and reloads the settings"
+                                          : "");
+            if (std::find(reported.begin(), reported.end(), text) != reported.end()) continue;
+            reported.push_back(text);
+            warn(text);
+        }
+    }
+
+    if (s.TEXT_SCROLL_SPEED < 1)
+        warn("TEXT_SCROLL_SPEED is " + std::to_string(s.TEXT_SCROLL_SPEED) +
+             ": below 1, long texts scroll at 8 frames per character");
+    for (const auto& [name, scale] : {std::pair{"TEXT_SCALE", s.TEXT_SCALE},
+                                      std::pair{"STATION_TEXT_SCALE", s.STATION_TEXT_SCALE}})
+        if (scale.x <= 0.0f || scale.y <= 0.0f)
+            warn(std::string(name) + " is " + SettingNumberText(scale.x) + " " +
+                 SettingNumberText(scale.y) +
+                 ": a scale of 0 or below does not show the text as meant");
+}
+
+// The device's picture at its resting place on a 640 x 480 screen, with the
+// plug-in's own conversion from the virtual screen.
+void AddPlacementWarning(const SettingsRecord& s, std::vector<CheckLine>& lines) {
+    const float left = sx(s.JUKELO_POS.left) + sx(s.JUKELO_OFFSET.x);
+    const float right = sx(s.JUKELO_POS.right) + sx(s.JUKELO_OFFSET.x);
+    const float height = float(HostScreenHeight());
+    const float top = height - sy(s.JUKELO_POS.top) - sy(s.JUKELO_OFFSET.y);
+    const float bottom = height - sy(s.JUKELO_POS.bottom) - sy(s.JUKELO_OFFSET.y);
+    const float width = float(HostScreenWidth());
+    const std::string where = "x " + SettingNumberText(left) + " to " + SettingNumberText(right) +
+                              ", y " + SettingNumberText(top) + " to " + SettingNumberText(bottom);
+    if (left >= right || top >= bottom) {
+        lines.push_back(
+            {CheckMark::Warning, "JUKELO_POS gives the device no area (" + where +
+                                     " at 640 x 480): left must be below right, bottom below top"});
+    } else if (right <= 0.0f || left >= width || bottom <= 0.0f || top >= height) {
+        lines.push_back({CheckMark::Warning, "the device lies off screen at 640 x 480 (" + where +
+                                                 "): see JUKELO_POS and JUKELO_OFFSET"});
+    } else if (left < 0.0f || right > width || top < 0.0f || bottom > height) {
+        lines.push_back({CheckMark::Warning, "the device lies partly off screen at 640 x 480 (" +
+                                                 where + "): see JUKELO_POS and JUKELO_OFFSET"});
+    }
+}
+
+}  // namespace
+
+void AddSettingValueWarnings(const SettingsRecord& settings, std::vector<CheckLine>& lines) {
+    AddValueWarnings(settings, lines);
+    AddPlacementWarning(settings, lines);
+}
