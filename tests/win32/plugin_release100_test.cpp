@@ -174,6 +174,8 @@ TEST_F(PluginRelease100, AFadingPanelGivesTheHostFadesWithinItsRange) {
     std::fputs("[STATION_UI]\r\nFADE_OUT_MP3_STATION=1\r\n", file);
     std::fclose(file);
     PlayFirstStation();
+    // The track plays on without ending: a track change would show the panel again.
+    Sound()->advancePerServiceMs = 0;
     ClearRecordedHostCalls();
     int framesWithSprite = 0;
     int lastFrameWithSprite = -1;
@@ -256,7 +258,7 @@ TEST_F(PluginRelease100, HostsListBuildCallReachesThePlugin) {
 }
 
 // The host frees its list when it leaves a game: the plug-in's lists go, and
-// the host's variables name no freed record.
+// the host's variables name no freed record, then or after.
 TEST_F(PluginRelease100, HostsListFreeCallReachesThePluginAndEmptiesTheHostsList) {
     PlayFirstStation();
     ASSERT_NE(HostValue<void*>(host::UserTrackList), nullptr);
@@ -266,10 +268,12 @@ TEST_F(PluginRelease100, HostsListFreeCallReachesThePluginAndEmptiesTheHostsList
     EXPECT_EQ(HostValue<void*>(host::UserTrackList), nullptr);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 0);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackIndex), 0);
-    // The host builds again when the next game starts; the plug-in's list is back.
+    // Until the next start-up the released stations have no folder to scan:
+    // a build keeps the host's list empty, and frames go on without faults.
     RunListCall(host::TrackListBuildCall);
     for (int i = 0; i < 3; ++i) RunFrame();
-    EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), int32_t(ExpectedTrackPaths(0).size()));
+    EXPECT_EQ(HostValue<void*>(host::UserTrackList), nullptr);
+    EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 0);
     EXPECT_TRUE(RecordedHostCalls().faults.empty()) << RecordedHostCalls().faults.front();
 }
 
