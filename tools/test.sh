@@ -66,7 +66,26 @@ build win32
 status=0
 run_tests win32 1 || status=$?
 wine_summaries
+. tools/qemu-i386.sh
+way=$(wine_way)
+echo "   the Windows programs ran under Wine, 32-bit code ${way:-(no way found)}"
 [ "$status" -eq 0 ] || exit "$status"
+
+# The emulated way stays working on machines that do not need it.
+if [ "$way" = natively ]; then
+  stage "one Windows program through qemu-i386 (this machine runs 32-bit code natively)"
+  qemu_status=0
+  tools/run-under-qemu.sh build/win32/jukelo_tests.exe --gtest_filter='NumberText.*' \
+    >build/win32/run-under-qemu.log 2>&1 || qemu_status=$?
+  if [ "$qemu_status" -eq 3 ]; then
+    echo "   could not run through qemu-i386 here: $(grep -m1 'could not be used' build/win32/run-under-qemu.log)"
+  elif [ "$qemu_status" -ne 0 ]; then
+    cat build/win32/run-under-qemu.log; exit "$qemu_status"
+  else
+    echo "   $(grep -m1 '^running ' build/win32/run-under-qemu.log)"
+    echo "   $(grep -m1 -E '^\[  PASSED  \]' build/win32/run-under-qemu.log)"
+  fi
+fi
 
 stage "the player's package"
 cmake --build --preset win32 --target dist

@@ -61,7 +61,10 @@ bool PanelFade(bool radioOff, float* fade) {
     if (radioOff) return true;
     if (Player.panelCountdown <= 0) return false;
     Player.panelCountdown = Player.panelCountdown - 1;
-    *fade = float(Player.panelCountdown) * FadePerCountdownFrame;
+    // A station change holds the panel for more frames than the fade takes;
+    // the host's fade ends at 255 (opaque), so the panel stays opaque until
+    // the countdown comes down into the fade.
+    *fade = std::fmin(float(Player.panelCountdown) * FadePerCountdownFrame, OpaqueFade);
     return true;
 }
 

@@ -7,14 +7,13 @@
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
 
-void InstallHostPatches() {
-    PatchCall(HostAddress(HostRole::TrackListBuildCall), RebuildTrackLists);
-    PatchCall(HostAddress(HostRole::TrackListFreeCall), ReleaseFolderStations);
+bool InstallHostPatches() {
     // mov eax, 1; ret: the host's check always answers 1.
-    const uint32_t check = HostAddress(HostRole::UserTrackCheck);
-    PatchByte(check, 0xB8);
-    PatchWord32(check + 1, 1);
-    PatchByte(check + 5, 0xC3);
+    constexpr uint8_t CheckAnswersOne[] = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
+    return PatchCall(HostAddress(HostRole::TrackListBuildCall), RebuildTrackLists) &&
+           PatchCall(HostAddress(HostRole::TrackListFreeCall), ReleaseFolderStations) &&
+           PatchBytes(HostAddress(HostRole::UserTrackCheck), CheckAnswersOne,
+                      sizeof CheckAnswersOne);
 }
 
 void RebuildTrackLists() {

@@ -171,9 +171,9 @@ TEST_F(DisplayPixels, ATextFadeAbove255DrawsAs255) {
         return pixels;
     }();
     Settings.FADE_OUT_MP3_STATION = 1;
-    Player.panelCountdown = 200;  // the host gets a fade of 995
+    Player.panelCountdown = 200;  // 995 by the countdown; the host gets at most 255
     SimDrawFrame();
-    ASSERT_EQ(CallsOf("HostSetTextFade").at(1).numbers[0], 995.0f);
+    ASSERT_EQ(CallsOf("HostSetTextFade").at(1).numbers[0], 255.0f);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x)
             ASSERT_EQ(SimFramePixel(x, y), opaque[size_t(y) * 640 + size_t(x)]) << x << "," << y;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,8 @@ TEST_F(DisplayDriver, PanelCountdownFromTwoHundred) {
     }
     ASSERT_EQ(fades.size(), 200u);  // 149 opaque, 50 fading, one at 0
     for (size_t i = 0; i < 149; ++i) {
-        EXPECT_EQ(fades[i], float(199 - i) * 5.0f) << i;  // the host gets it unclamped
+        // 995 down to 255 by the countdown; the host's fade ends at opaque.
+        EXPECT_EQ(fades[i], std::min(float(199 - i) * 5.0f, 255.0f)) << i;
         EXPECT_EQ(alphas[i], 255) << i;
     }
     for (size_t i = 149; i < 200; ++i) {

@@ -77,6 +77,7 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     WriteCall(patched, FreeCall, &ReleaseFolderStations);
     for (uint32_t i = 0; i < 6; ++i) patched[Check + i] = answerOne[i];
     EXPECT_EQ(Sim().code, patched);
+    EXPECT_EQ(Sim().patchWrites, 3);  // each change in one write
     EXPECT_TRUE(IsRadioOff());
 
     // The host's own list routines are no longer reached.
