@@ -8,24 +8,34 @@ target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
   backends/win32/code_write.cpp
+  backends/win32/host_code_changes.cpp
+  backends/win32/host_code_check.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/kit_win32.cpp
-  backends/win32/platform_win32_system.cpp)
+  backends/win32/memory_query.cpp
+  backends/win32/platform_win32_system.cpp
+  backends/win32/plugin_instance.cpp)
 target_include_directories(jukelo_win32_host PUBLIC ${JK_INCLUDES})
 
 # The product: no exports, static runtime, system imports only. The version
 # resource carries the project's version.
 enable_language(RC)
 configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.rc @ONLY)
-add_library(jukelo_asi SHARED backends/win32/dll_main.cpp ${CMAKE_BINARY_DIR}/jukelo_version.rc)
+add_library(jukelo_asi SHARED backends/win32/dll_main.cpp backends/win32/terminate_handler.cpp
+  ${CMAKE_BINARY_DIR}/jukelo_version.rc)
 target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
-target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols)
+# Stripped, and without the code nothing reaches.
+target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols
+  -Wl,--gc-sections -s)
 
 add_test(NAME jukelo_asi_exports_and_imports
   COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo_asi>)
 
-# GoogleTest from Debian's sources, built with this compiler.
+# GoogleTest from Debian's sources, built with this compiler. The win32-threads
+# runtime has no std::mutex, on which one small class of GoogleTest is built:
+# our own version of it comes first for every target.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/tests/win32/gtest_custom)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -53,6 +63,9 @@ target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
 
 set(JK_HARNESS_SOURCES
   tests/win32/harness_main.cpp
+  tests/win32/harness_session.cpp
+  tests/win32/plugin_release100_test.cpp
+  tests/win32/plugin_beside_others_test.cpp
   tests/win32/import_hook.cpp
   tests/win32/code_write_test.cpp
   backends/win32/code_write.cpp
@@ -96,6 +109,7 @@ set(JK_TXD_PACKER ${CMAKE_BINARY_DIR}/host-tools/jukelo-txd)
 set(JK_TXD_SOURCES
   ${CMAKE_SOURCE_DIR}/apps/jukelo-txd/main.cpp
   ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.cpp
+  ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.cpp
   ${CMAKE_SOURCE_DIR}/formats/png_file.cpp
   ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.cpp)
 add_custom_command(OUTPUT ${JK_TXD_PACKER}
@@ -105,6 +119,7 @@ add_custom_command(OUTPUT ${JK_TXD_PACKER}
   DEPENDS ${JK_TXD_SOURCES}
     ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.h
     ${CMAKE_SOURCE_DIR}/apps/command-line/command_line.h
+    ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.h
     ${CMAKE_SOURCE_DIR}/formats/png_file.h
     ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.h
     ${CMAKE_SOURCE_DIR}/formats/little_endian.h

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/command-line/command_line.h"
+#include "apps/txd-tool/txd_files.h"
 #include "formats/png_file.h"
 #include "formats/texture_dictionary_format.h"
 
@@ -20,19 +21,13 @@ namespace {
 // The name the plug-in looks for.
 constexpr const char* DeviceTextureName = "jk_2001";
 
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
+// The program's command line, for the messages: "jukelo-sim txd pack" or
+// "jukelo-txd pack". Set while a request runs.
+const CLI::App* RunningCommand = nullptr;
+
+int Fail(const std::string& message) { return CommandFailure(*RunningCommand, message); }
+
+int BadName(const std::string& message) { return UsageError(*RunningCommand, "--name: " + message); }
 
 // Written beside the target and renamed over it, so a failed write leaves
 // an earlier file whole.
@@ -62,7 +57,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 bool ReadDictionaryFile(const std::string& path, std::vector<TxdTexture>& textures,
                         std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(path, bytes, error)) return false;
+    if (!ReadTxdInput(path, bytes, error)) return false;
     if (!ReadTextureDictionary(bytes, textures, error)) {
         error = path + ": not a texture dictionary the host loads: " + error;
         return false;
@@ -70,24 +65,30 @@ bool ReadDictionaryFile(const std::string& path, std::vector<TxdTexture>& textur
     return true;
 }
 
-int Pack(const CLI::App& app, const TxdRequest& request) {
-    const std::string& name = request.name;
-    if (name.empty() || name.size() > 31)
-        return UsageError(app, "--name: the name must be 1 to 31 characters");
+// The picture's size is read from its header and refused before the picture
+// is decoded: a large one would take hundreds of megabytes first.
+int PackFiles(const std::string& in, const std::string& out, const std::string& name, bool force) {
+    if (name.empty() || name.size() > 31) return BadName("the name must be 1 to 31 characters");
     for (const char c : name)
-        if (c < 0x21 || c > 0x7E)
-            return UsageError(app, "--name: the name must be printable ASCII without spaces");
-    RgbaPicture picture;
+        if (c < 0x21 || c > 0x7E) return BadName("the name must be printable ASCII without spaces");
     std::string error;
-    if (!ReadPngFile(request.input, picture, error)) return CommandFailure(app, error);
+    if (!CheckTxdInput(in, error)) return Fail(error);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!ReadPngSize(in, width, height, error)) return Fail(error);
+    if (const std::string problem = TxdSizeProblem(width, height); !problem.empty())
+        return Fail(in + ": " + problem);
+    if (!CheckTxdOutput(out, {in}, force, error)) return Fail(error);
+    RgbaPicture picture;
+    if (!ReadPngFile(in, picture, error)) return Fail(error);
     TxdTexture texture;
     texture.name = name;
     texture.width = picture.width;
     texture.height = picture.height;
     texture.rgba = std::move(picture.rgba);
     const std::vector<uint8_t> bytes = WriteTextureDictionary({texture}, error);
-    if (bytes.empty()) return CommandFailure(app, request.input + ": " + error);
-    if (!WriteBytes(request.output, bytes, error)) return CommandFailure(app, error);
+    if (bytes.empty()) return Fail(in + ": " + error);
+    if (!WriteBytes(out, bytes, error)) return Fail(error);
     return ExitSuccess;
 }
 
@@ -107,29 +108,35 @@ std::string FileNameFor(const std::string& name, std::set<std::string>& used) {
     return candidate + ".png";
 }
 
-int Unpack(const CLI::App& app, const TxdRequest& request) {
+// Every output is checked before the first is written, so a refusal leaves
+// the folder as it was.
+int UnpackFiles(const std::string& in, const std::string& folder, bool force) {
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(request.input, textures, error)) return CommandFailure(app, error);
+    if (!ReadDictionaryFile(in, textures, error)) return Fail(error);
     std::error_code failure;
-    fs::create_directories(request.output, failure);
-    if (!fs::is_directory(request.output))
-        return CommandFailure(app, "cannot create folder " + request.output);
+    fs::create_directories(folder, failure);
+    if (!fs::is_directory(folder)) return Fail("cannot create folder " + folder);
     std::set<std::string> used;
-    for (TxdTexture& texture : textures) {
-        const std::string path =
-            (fs::path(request.output) / FileNameFor(texture.name, used)).string();
-        if (!WritePngFile(path, {texture.width, texture.height, std::move(texture.rgba)}, error))
-            return CommandFailure(app, error);
-        std::printf("%s\n", path.c_str());
+    std::vector<std::string> outputs;
+    for (const TxdTexture& texture : textures) {
+        outputs.push_back((fs::path(folder) / FileNameFor(texture.name, used)).string());
+        if (!CheckTxdOutput(outputs.back(), {in}, force, error)) return Fail(error);
+    }
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TxdTexture& texture = textures[i];
+        if (!WritePngFile(outputs[i], {texture.width, texture.height, std::move(texture.rgba)},
+                          error))
+            return Fail(error);
+        std::printf("%s\n", outputs[i].c_str());
     }
     return ExitSuccess;
 }
 
-int List(const CLI::App& app, const TxdRequest& request) {
+int ListFile(const std::string& in) {
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(request.input, textures, error)) return CommandFailure(app, error);
+    if (!ReadDictionaryFile(in, textures, error)) return Fail(error);
     // One line per texture, fields separated by spaces (names hold none when
     // packed here; a skin maker's may).
     for (const TxdTexture& t : textures) {
@@ -143,11 +150,11 @@ int List(const CLI::App& app, const TxdRequest& request) {
 }  // namespace
 
 void AddTxdCommands(CLI::App& app, TxdRequest& request) {
+    // Set before the subcommands are added: they take it over.
+    app.footer("Exit codes: 0 done, 1 unusable input or unwritable output, 2 bad usage.");
     // At most one; none is answered after parsing, so that a mistyped command
     // is named as the argument not expected rather than as a missing one.
     app.require_subcommand(0, 1);
-    // Set before the subcommands are added: they take it over.
-    app.footer("Exit codes: 0 done, 1 unusable input or unwritable output, 2 bad usage.");
     request.name = DeviceTextureName;
     CLI::App* pack = app.add_subcommand(
         "pack", "The picture (sides powers of two, 1 to 1024) as one 32-bit texture in a new "
@@ -155,10 +162,12 @@ void AddTxdCommands(CLI::App& app, TxdRequest& request) {
     pack->add_option("IN.png", request.input, "the picture")->required();
     pack->add_option("OUT.txd", request.output, "the dictionary to write")->required();
     pack->add_option("--name", request.name, "the texture's name (jk_2001, the device)");
+    pack->add_flag("--force", request.force, "replace OUT.txd if it exists");
     CLI::App* unpack =
         app.add_subcommand("unpack", "Every texture's first level as OUTDIR/NAME.png.");
     unpack->add_option("IN.txd", request.input, "the dictionary")->required();
     unpack->add_option("OUTDIR", request.output, "the folder for the pictures")->required();
+    unpack->add_flag("--force", request.force, "replace pictures that exist (never IN.txd)");
     CLI::App* list =
         app.add_subcommand("list", "Name, size, pixel format and levels of every texture.");
     list->add_option("IN.txd", request.input, "the dictionary")->required();
@@ -169,7 +178,9 @@ void AddTxdCommands(CLI::App& app, TxdRequest& request) {
 int RunTxdRequest(const CLI::App& app, const TxdRequest& request) {
     if (request.command.empty())
         return UsageError(app, "a command is required: pack, unpack or list");
-    if (request.command == "pack") return Pack(app, request);
-    if (request.command == "unpack") return Unpack(app, request);
-    return List(app, request);
+    RunningCommand = &app;
+    if (request.command == "pack")
+        return PackFiles(request.input, request.output, request.name, request.force);
+    if (request.command == "unpack") return UnpackFiles(request.input, request.output, request.force);
+    return ListFile(request.input);
 }

@@ -16,6 +16,7 @@ struct TxdRequest {
     std::string input;
     std::string output;
     std::string name;
+    bool force = false;  // replace outputs that exist
 };
 
 // Adds pack, unpack and list to `app` (jukelo-txd

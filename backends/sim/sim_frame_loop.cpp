@@ -3,6 +3,7 @@
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "core/kit.h"
+#include "core/plugin_status.h"
 
 void SimStartGraphics() { RaiseEvent(GraphicsInitEvent); }
 
@@ -23,3 +24,4 @@ void SimShutdownGraphics() { RaiseEvent(GraphicsShutdownEvent); }
 
 // The simulated host raises the events itself; there is nothing to hook.
 void KitLoad() {}
+void KitStart() { MarkPluginActive(); }

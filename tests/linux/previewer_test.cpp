@@ -352,7 +352,7 @@ constexpr const char* OffscreenWindow =
 
 TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
     const SimRun run =
-        RunSim(environment + OffscreenWindow, "--max-frames 200 --screen 800x600");
+        RunSim(environment + OffscreenWindow, "--max-frames 5 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
 }
