@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_report.h"
 #include "apps/jukelo-sim/demo/demo_game.h"
 #include "apps/jukelo-sim/preview/headless_run.h"
 #include "apps/jukelo-sim/preview/window_run.h"

@@ -10,6 +10,9 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/kit.h"
+#include "core/plugin_status.h"
+#include "core/release_refusal.h"
+#include "core/startup_log.h"
 
 namespace {
 
@@ -107,12 +110,21 @@ uint32_t HostDrawRectAddress() {
     return drawRectAddress;
 }
 
+int32_t HostRelease() { return hostRelease; }
+
 void KitLoad() {
     loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
     hostRelease = DetectRelease();
     ResolveDrawAddresses();
     // Only release 100 has every address of the host interface; on any other
-    // the host runs as if the plug-in were absent.
-    if (!HostReleaseSupported()) return;
+    // the host runs as if the plug-in were absent, and the graphics start-up
+    // that writes the log never comes: the log is written here.
+    char text[sizeof StartStatus.reason];
+    if (const char* refusal = HostReleaseRefusal(hostRelease, text, sizeof text)) {
+        MarkPluginOff(refusal);
+        WriteStartupLog();
+        return;
+    }
+    MarkPluginActive();
     for (size_t i = 0; i < EventHookCount; ++i) HookCallSite(i);
 }

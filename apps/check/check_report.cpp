@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_report.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/posix/posix_read_only.h"
+#include "apps/check/check_disk.h"
+#include "apps/check/plugin_places.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
 #include "core/plugin_reset.h"
@@ -75,9 +76,9 @@ void MakeUtf8(nlohmann::ordered_json& value) {
         for (auto& item : value) MakeUtf8(item);
 }
 
-void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
+void PrintText(const char* program, const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    std::printf("jukelo-sim check %s\n", gameDir.c_str());
+    std::printf("%s %s\n", program, gameDir.c_str());
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
@@ -139,10 +140,16 @@ int RunCheck(int argc, char** argv) {
         return ExitUsage;
     }
 
+    return CheckInstallation("jukelo-sim check", gameDir, exeFile, json);
+}
+
+int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
+                      bool json) {
+    std::error_code error;
     // The plug-in as just loaded, in a host started on the game folder; no
     // graphics start-up, which would write a missing settings file. The disk
     // is read-only for the plug-in besides, so nothing can write there.
-    PosixSetReadOnly(true);
+    CheckDiskReadOnly(true);
     ResetPluginToLoaded();
     SimConfig config;
     // The sound library opens the tracks by paths under the game folder; a
@@ -153,16 +160,21 @@ int RunCheck(int argc, char** argv) {
     std::vector<CheckSection> sections;
     sections.push_back(CheckHostExecutable(gameDir, exeFile));
     sections.push_back(CheckPluginFiles(gameDir));
-    sections.push_back(CheckDeviceArt());
-    sections.push_back(CheckStations());
-    sections.push_back(CheckSettings());
+    // The package unpacked into a folder of its own: the art, the stations and
+    // the settings are all in there too, and moving the folder's contents up
+    // is the one fix for all of them.
+    if (!FindPluginCopies(gameDir).empty() || !NestedPackageFolder(gameDir)) {
+        sections.push_back(CheckDeviceArt());
+        sections.push_back(CheckStations());
+        sections.push_back(CheckSettings());
+    }
     ResetPluginToLoaded();
-    PosixSetReadOnly(false);
+    CheckDiskReadOnly(false);
 
     const Verdict verdict = Judge(sections);
     if (json)
         PrintJson(gameDir, sections, verdict);
     else
-        PrintText(gameDir, sections, verdict);
+        PrintText(program, gameDir, sections, verdict);
     return verdict.exitCode;
 }

@@ -12,6 +12,12 @@
 
 int RunCheck(int argc, char** argv);
 
+// The check itself, on a game folder that exists: prints the report (text,
+// or JSON with `json`) under the heading "`program` GAME_DIR" and answers the
+// exit code, 0 when the plug-in will run and 1 when a problem stops it.
+int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
+                      bool json);
+
 enum class CheckMark { Ok, Warning, Problem };
 
 // One finding. `details` are lines under it (a station's tracks); `facts`
