@@ -37,7 +37,6 @@ target_include_directories(jukelo_txd_tool PUBLIC ${JK_INCLUDES})
 # The installation check as a library: jukelo-sim's "check" here, and
 # jukelo-check.exe in the Windows build, run it.
 file(GLOB JK_CHECK_SOURCES CONFIGURE_DEPENDS apps/check/*.cpp)
-list(FILTER JK_CHECK_SOURCES EXCLUDE REGEX "check_disk_win32\\.cpp$")
 add_library(jukelo_check OBJECT ${JK_CHECK_SOURCES})
 target_include_directories(jukelo_check PUBLIC ${JK_INCLUDES})
 target_link_libraries(jukelo_check PUBLIC nlohmann_json::nlohmann_json)

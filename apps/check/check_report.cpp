@@ -167,6 +167,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
         sections.push_back(CheckDeviceArt());
         sections.push_back(CheckStations());
         sections.push_back(CheckSettings());
+        if (std::optional<CheckSection> log = CheckLastLog()) sections.push_back(std::move(*log));
     }
     ResetPluginToLoaded();
     CheckDiskReadOnly(false);

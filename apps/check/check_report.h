@@ -5,6 +5,7 @@
 // and what to fix. It only reads: nothing in the game folder is written.
 // `argv` starts at the word "check".
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,5 @@ CheckSection CheckPluginFiles(const std::string& gameDir);
 CheckSection CheckDeviceArt();
 CheckSection CheckStations();
 CheckSection CheckSettings();
+// None when the plug-in has written no log in the game folder.
+std::optional<CheckSection> CheckLastLog();

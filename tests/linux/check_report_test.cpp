@@ -419,6 +419,11 @@ std::vector<CheckCase> Cases() {
          "ok",
          {{"ok", "scripts\\jukelo.ini is read"}},
          {{"NEXT_TRACK", "39"}, {"JUKELO_POS", "10.00 200.00 150.00 90.00"}}},
+        {"log of the last start-up",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.log", "Jukelo 1.0.0\r\nhost release: 100\r\n"); },
+         0,
+         "ok",
+         {{"ok", "scripts\\jukelo.log, written by the plug-in at its last start-up here:"}}},
         {"mistyped key",
          [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nNEXT_TRAK=35\nVOLUME_UPP=100\n[COMMON_UI]\nJUKELO_OFSET=0 0\n"); },
          0,
@@ -700,6 +705,23 @@ TEST(CheckReport, HelpAndBadUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: jukelo-sim check GAME_DIR [--exe FILE] [--json]\n", 0), 0u)
         << help.output;
+}
+
+TEST(CheckReport, ShowsTheLinesOfThePluginsLastLog) {
+    TempDir game;
+    CompleteGame(game);
+    game.WriteFile("scripts/jukelo.log",
+                   "Jukelo 1.0.0\r\nhost release: 110\r\nthe plug-in stays off: found release "
+                   "110\r\n");
+    const SimRun run = RunSim("", "check " + game.str());
+    EXPECT_NE(run.output.find("\nLast start-up\n"
+                              "  ok       scripts\\jukelo.log, written by the plug-in at its last "
+                              "start-up here:\n"
+                              "           Jukelo 1.0.0\n"
+                              "           host release: 110\n"
+                              "           the plug-in stays off: found release 110\n"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace
