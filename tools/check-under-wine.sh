@@ -59,6 +59,10 @@ for game in correct broken; do
     echo "FAIL: $game: the reports differ"; fail=1
   else
     echo "ok: $game folder: exit code $wine_status and the same findings on both"
+    python3 -c 'import json,sys
+for s in json.load(open(sys.argv[1]))["sections"]:
+    for l in s["lines"]:
+        if l["mark"] != "ok": print("   ", l["mark"] + ":", l["text"])' "$tmp/$game-wine.json"
   fi
 done
 [ "$(sed -n 's/.*"exitCode": \([0-9]\).*/\1/p' "$tmp/correct-wine.json")" = 0 ] || {

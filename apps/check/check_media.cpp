@@ -102,20 +102,13 @@ std::string TrackLine(const ReportTrack& track) {
 // Audio files the plug-in does not play.
 constexpr const char* OtherAudioTypes[] = {".wav", ".ogg", ".flac", ".wma", ".m4a", ".aac", ".opus"};
 
-// Why a station's folder gives no track, when the folder shows it: its audio
-// is all of another type, or its .mp3 files sit in a folder inside it.
+// Why a station's folder gives no track, when the folder shows it: its .mp3
+// files sit in a folder inside it, or its audio is all of another type.
 std::string WhyNoTrack(const std::string& folder) {
     NameList mp3 = ListFilesWithExtension(folder.c_str(), ".mp3");
     const bool hasMp3 = mp3.count > 0;
     FreeNameList(mp3);
     if (hasMp3) return "";
-    std::string types;
-    for (const char* type : OtherAudioTypes) {
-        NameList files = ListFilesWithExtension(folder.c_str(), type);
-        if (files.count > 0) types += (types.empty() ? "" : ", ") + std::string(type);
-        FreeNameList(files);
-    }
-    if (!types.empty()) return ": its files are " + types + ", and only .mp3 files play";
     NameList subfolders = ListSubfolders(folder.c_str());
     std::string deeper;
     for (int32_t i = 0; i < subfolders.count && deeper.empty(); ++i) {
@@ -128,6 +121,13 @@ std::string WhyNoTrack(const std::string& folder) {
     if (!deeper.empty())
         return ": its tracks are one folder too deep, in " + Quoted(deeper) +
                "; move them up into the station's folder";
+    std::string types;
+    for (const char* type : OtherAudioTypes) {
+        NameList files = ListFilesWithExtension(folder.c_str(), type);
+        if (files.count > 0) types += (types.empty() ? "" : ", ") + std::string(type);
+        FreeNameList(files);
+    }
+    if (!types.empty()) return ": its files are " + types + ", and only .mp3 files play";
     return "";
 }
 
