@@ -37,13 +37,9 @@ inline char* BenchCopy(const char* text) {
     return copy;
 }
 
-// Start-up, then station 0 with `count` tracks; Radio Off stays current. The
-// display's call recording is off (it allocates per call).
-inline void SetUpBenchStation(int32_t count) {
-    ResetPluginToLoaded();
-    SimResetHost(SimConfig{});
-    SimStartGraphics();
-    SimSetDisplayRecording(false);
+// Station 0 with `count` tracks after a start-up that found no station
+// folders; Radio Off stays current.
+inline void FillBenchStation(int32_t count) {
     FolderStation& station = Player.stations[0];
     station.name = BenchCopy("A station folder with a long name");
     station.path = BenchCopy("bench");
@@ -67,6 +63,16 @@ inline void SetUpBenchStation(int32_t count) {
     station.panelShowFrames = DefaultPanelShowFrames;
     Player.folderCount = 1;
     Player.currentStation = RadioOffIndex();
+}
+
+// Start-up, then station 0 with `count` tracks; Radio Off stays current. The
+// display's call recording is off (it allocates per call).
+inline void SetUpBenchStation(int32_t count) {
+    ResetPluginToLoaded();
+    SimResetHost(SimConfig{});
+    SimStartGraphics();
+    SimSetDisplayRecording(false);
+    FillBenchStation(count);
 }
 
 // Makes station 0 current at track `index` and opens its stream.

@@ -3,7 +3,7 @@
 # build folder (not models/: the Windows harness lays its game folder out in
 # the build folder and writes a stand-in of its own there). `packer` is the
 # command (a list) that takes "pack IN OUT"; `packer_target` the target that
-# builds it.
+# builds it. A rebuild packs over the file it packed before (--force).
 find_program(JK_RSVG_CONVERT rsvg-convert REQUIRED)
 set(JK_DEVICE_SVG ${CMAKE_SOURCE_DIR}/art/device.svg)
 set(JK_DEVICE_PNG ${CMAKE_BINARY_DIR}/art/device.png)
@@ -16,7 +16,7 @@ function(jk_add_device_art packer packer_target)
     DEPENDS ${JK_DEVICE_SVG}
     COMMENT "Rendering the device art")
   add_custom_command(OUTPUT ${JK_DEVICE_TXD}
-    COMMAND ${packer} pack ${JK_DEVICE_PNG} ${JK_DEVICE_TXD} --name jk_2001
+    COMMAND ${packer} pack ${JK_DEVICE_PNG} ${JK_DEVICE_TXD} --name jk_2001 --force
     DEPENDS ${JK_DEVICE_PNG} ${packer_target}
     COMMENT "Packing the device art into art/jukelo_iii.txd")
   add_custom_target(device_art ALL DEPENDS ${JK_DEVICE_TXD})

@@ -31,7 +31,7 @@ if(JK_SIM_MEDIA_SOURCES)
 endif()
 
 # The txd command as a library: jukelo-sim's "txd" and jukelo-txd both run it.
-add_library(jukelo_txd_tool OBJECT apps/txd-tool/txd_tool.cpp)
+add_library(jukelo_txd_tool OBJECT apps/txd-tool/txd_tool.cpp apps/txd-tool/txd_files.cpp)
 target_include_directories(jukelo_txd_tool PUBLIC ${JK_INCLUDES})
 
 # The installation check as a library: jukelo-sim's "check" here, and

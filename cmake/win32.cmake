@@ -8,19 +8,26 @@ target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
   backends/win32/code_write.cpp
+  backends/win32/host_code_changes.cpp
+  backends/win32/host_code_check.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/kit_win32.cpp
-  backends/win32/platform_win32_system.cpp)
+  backends/win32/memory_query.cpp
+  backends/win32/platform_win32_system.cpp
+  backends/win32/plugin_instance.cpp)
 target_include_directories(jukelo_win32_host PUBLIC ${JK_INCLUDES})
 
 # The product: no exports, static runtime, system imports only. The version
 # resource carries the project's version.
 enable_language(RC)
 configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.rc @ONLY)
-add_library(jukelo_asi SHARED backends/win32/dll_main.cpp ${CMAKE_BINARY_DIR}/jukelo_version.rc)
+add_library(jukelo_asi SHARED backends/win32/dll_main.cpp backends/win32/terminate_handler.cpp
+  ${CMAKE_BINARY_DIR}/jukelo_version.rc)
 target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
-target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols)
+# Stripped, and without the code nothing reaches.
+target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols
+  -Wl,--gc-sections -s)
 
 # jukelo-check.exe: the installation check of "jukelo-sim check" for players,
 # built from the same check library on the Windows OS layer and the simulated
@@ -41,15 +48,13 @@ target_include_directories(jukelo-check SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/heade
 target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files)
 # gcc 12 reports a false overlap inside std::string concatenation at -O3.
 target_compile_options(jukelo-check PRIVATE -Wno-restrict)
-target_link_options(jukelo-check PRIVATE ${JK_STATIC_RUNTIME})
+target_link_options(jukelo-check PRIVATE ${JK_STATIC_RUNTIME} -Wl,--gc-sections -s)
 
 # Every program the zip ships, for the checks of exports and imports.
 set(JK_SHIPPED_PROGRAMS $<TARGET_FILE:jukelo_asi> $<TARGET_FILE:jukelo-check>)
 
 add_test(NAME jukelo_asi_exports_and_imports
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo_asi>)
-add_test(NAME jukelo_check_exports_and_imports
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo-check>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh ${JK_SHIPPED_PROGRAMS})
 
 # jukelo-check.exe under Wine on game folders the test makes, its findings
 # compared with the Linux check's on the same folders (the Linux build's
@@ -59,7 +64,10 @@ add_test(NAME jukelo_check_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/check-under-wine.sh $<TARGET_FILE:jukelo-check> "${JK_LINUX_SIM}")
 set_tests_properties(jukelo_check_under_wine PROPERTIES TIMEOUT 1200)
 
-# GoogleTest from Debian's sources, built with this compiler.
+# GoogleTest from Debian's sources, built with this compiler. The win32-threads
+# runtime has no std::mutex, on which one small class of GoogleTest is built:
+# our own version of it comes first for every target.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/tests/win32/gtest_custom)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -87,6 +95,9 @@ target_link_options(harness_mss32 PRIVATE ${JK_STATIC_RUNTIME})
 
 set(JK_HARNESS_SOURCES
   tests/win32/harness_main.cpp
+  tests/win32/harness_session.cpp
+  tests/win32/plugin_release100_test.cpp
+  tests/win32/plugin_beside_others_test.cpp
   tests/win32/import_hook.cpp
   tests/win32/code_write_test.cpp
   backends/win32/code_write.cpp
@@ -130,6 +141,7 @@ set(JK_TXD_PACKER ${CMAKE_BINARY_DIR}/host-tools/jukelo-txd)
 set(JK_TXD_SOURCES
   ${CMAKE_SOURCE_DIR}/apps/jukelo-txd/main.cpp
   ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.cpp
+  ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.cpp
   ${CMAKE_SOURCE_DIR}/formats/png_file.cpp
   ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.cpp)
 add_custom_command(OUTPUT ${JK_TXD_PACKER}
@@ -138,6 +150,7 @@ add_custom_command(OUTPUT ${JK_TXD_PACKER}
           -o ${JK_TXD_PACKER} ${JK_TXD_SOURCES} -lpng
   DEPENDS ${JK_TXD_SOURCES}
     ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_tool.h
+    ${CMAKE_SOURCE_DIR}/apps/txd-tool/txd_files.h
     ${CMAKE_SOURCE_DIR}/formats/png_file.h
     ${CMAKE_SOURCE_DIR}/formats/texture_dictionary_format.h
     ${CMAKE_SOURCE_DIR}/formats/little_endian.h

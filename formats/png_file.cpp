@@ -21,6 +21,19 @@ bool ReadPngFile(const std::string& path, RgbaPicture& picture, std::string& err
     return true;
 }
 
+bool ReadPngSize(const std::string& path, uint32_t& width, uint32_t& height, std::string& error) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        error = path + ": not a readable PNG (" + image.message + ")";
+        return false;
+    }
+    width = image.width;
+    height = image.height;
+    png_image_free(&image);
+    return true;
+}
+
 bool WritePngPixels(const std::string& path, uint32_t width, uint32_t height, const uint8_t* rgba,
                     std::string& error) {
     png_image image = {};

@@ -163,24 +163,34 @@ void DecodeDxt(const uint8_t* in, uint32_t width, uint32_t height, bool dxt3, bo
     }
 }
 
+// A 4-bit palette is stored with 32 entries, of which the first 16 are used,
+// and its pixels as one index byte each (this platform's renderer has no
+// 4-bit format). Files that pack two indices into a byte, low nibble first,
+// exist too: each level's own byte count tells which it holds.
+constexpr uint32_t Palette4StoredEntries = 32;
+
 struct Layout {
     uint32_t pixelFormat = 0;
-    uint32_t paletteEntries = 0;  // 0, 16 or 256
+    uint32_t paletteEntries = 0;  // entries stored: 0, 32 (4-bit) or 256 (8-bit)
+    bool palette4 = false;
     bool dxt = false;
 };
 
-// Bytes a level of this size takes in the file.
+// Bytes a level of this size takes in the file (for a 4-bit palette, with one
+// index byte per pixel).
 size_t LevelBytes(const Layout& layout, uint8_t compression, uint32_t w, uint32_t h) {
     if (layout.dxt)
         return size_t((w + 3) / 4) * ((h + 3) / 4) * (compression == TxdCompressionDxt1 ? 8 : 16);
-    if (layout.paletteEntries == 256) return size_t(w) * h;
-    if (layout.paletteEntries == 16) return (size_t(w) * h + 1) / 2;
+    if (layout.paletteEntries != 0) return size_t(w) * h;
     return size_t(w) * h * BytesPerPixel(layout.pixelFormat);
 }
 
+// The other byte count a 4-bit level may have: two indices to a byte.
+size_t PackedPalette4Bytes(uint32_t w, uint32_t h) { return (size_t(w) * h + 1) / 2; }
+
 uint8_t ExpectedDepth(const Layout& layout) {
-    if (layout.paletteEntries == 256) return 8;
-    if (layout.paletteEntries == 16) return 4;
+    if (layout.palette4) return 4;
+    if (layout.paletteEntries != 0) return 8;
     return uint8_t(BytesPerPixel(layout.pixelFormat) * 8);
 }
 
@@ -220,10 +230,9 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
     texture.depth = h[84];
     texture.levels = h[85];
     texture.compression = h[87];
-    if (!IsPowerOfTwo(texture.width) || !IsPowerOfTwo(texture.height) || texture.width > MaxSide ||
-        texture.height > MaxSide) {
-        why = who + "size " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
-              " is not a power of two from 1 to 1024";
+    if (const std::string problem = TxdSizeProblem(texture.width, texture.height);
+        !problem.empty()) {
+        why = who + problem;
         return false;
     }
     Layout layout;
@@ -242,7 +251,8 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
         why = who + "both palette flags are set";
         return false;
     }
-    layout.paletteEntries = pal8 ? 256 : pal4 ? 16 : 0;
+    layout.paletteEntries = pal8 ? 256 : pal4 ? Palette4StoredEntries : 0;
+    layout.palette4 = pal4;
     if (texture.compression != TxdCompressionNone && texture.compression != TxdCompressionDxt1 &&
         texture.compression != TxdCompressionDxt3) {
         why = who + "unknown compression " + std::to_string(texture.compression);
@@ -289,7 +299,9 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
         }
         const uint32_t count = LoadLe32(rest.data());
         const size_t expected = LevelBytes(layout, texture.compression, w, hgt);
-        if (count != expected) {
+        const bool packed4 =
+            layout.palette4 && count != expected && count == PackedPalette4Bytes(w, hgt);
+        if (count != expected && !packed4) {
             why = who + "level " + std::to_string(level) + " holds " + std::to_string(count) +
                   " bytes, its size needs " + std::to_string(expected);
             return false;
@@ -310,12 +322,18 @@ bool ReadTextureBlock(std::span<const uint8_t> block, TxdTexture& texture, std::
                   texture.hasAlpha || FormatHasAlpha(layout.pixelFormat), texture.rgba.data());
     } else if (layout.paletteEntries != 0) {
         // Palette entries are R, G, B, A; a palette of format 888 is opaque.
-        // Four-bit indices: the low nibble is the first of the two pixels.
+        // Packed 4-bit indices: the low nibble is the first of the two pixels.
         const bool opaque = !FormatHasAlpha(layout.pixelFormat);
+        const bool packed = level0.size() != pixels;
         for (size_t i = 0; i < pixels; ++i) {
-            const uint32_t index = layout.paletteEntries == 256
-                                       ? level0[i]
-                                       : uint32_t(level0[i / 2] >> (4 * (i % 2)) & 15);
+            const uint32_t index =
+                packed ? uint32_t(level0[i / 2] >> (4 * (i % 2)) & 15) : uint32_t(level0[i]);
+            if (index >= layout.paletteEntries) {
+                why = who + "pixel " + std::to_string(i) + " has index " + std::to_string(index) +
+                      ", past its palette of " + std::to_string(layout.paletteEntries);
+                texture.rgba.clear();
+                return false;
+            }
             uint8_t* out = &texture.rgba[i * 4];
             std::memcpy(out, &palette[size_t(index) * 4], 4);
             if (opaque) out[3] = 255;
@@ -418,10 +436,8 @@ std::vector<uint8_t> WriteTextureDictionary(const std::vector<TxdTexture>& textu
             why = "texture name \"" + t.name + "\" must be shorter than 32 bytes";
             return {};
         }
-        if (!IsPowerOfTwo(t.width) || !IsPowerOfTwo(t.height) || t.width > MaxSide ||
-            t.height > MaxSide) {
-            why = "texture \"" + t.name + "\": size " + std::to_string(t.width) + "x" +
-                  std::to_string(t.height) + " is not a power of two from 1 to 1024";
+        if (const std::string problem = TxdSizeProblem(t.width, t.height); !problem.empty()) {
+            why = "texture \"" + t.name + "\": " + problem;
             return {};
         }
         if (t.rgba.size() != size_t(t.width) * t.height * 4) {
@@ -467,6 +483,17 @@ std::vector<uint8_t> WriteTextureDictionary(const std::vector<TxdTexture>& textu
     PutChunkHeader(file, ChunkDictionary, body.size());
     file.insert(file.end(), body.begin(), body.end());
     return file;
+}
+
+std::string TxdSizeProblem(uint64_t width, uint64_t height) {
+    const std::string size = "size " + std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0)
+        return size + " has a side of 0: each side must be a power of two from 1 to 1024";
+    if (width > MaxSide || height > MaxSide)
+        return size + " is too large: each side must be a power of two up to 1024";
+    if (!IsPowerOfTwo(uint32_t(width)) || !IsPowerOfTwo(uint32_t(height)))
+        return size + " is not a power of two on each side (1 to 1024)";
+    return {};
 }
 
 std::string TxdPixelFormatName(const TxdTexture& texture) {

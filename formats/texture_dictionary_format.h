@@ -59,6 +59,10 @@ bool ReadTextureDictionary(std::span<const uint8_t> file, std::vector<TxdTexture
 std::vector<uint8_t> WriteTextureDictionary(const std::vector<TxdTexture>& textures,
                                             std::string& why);
 
+// What is wrong with a texture of this size for the host (each side a power
+// of two from 1 to 1024), in plain English; empty when nothing is.
+std::string TxdSizeProblem(uint64_t width, uint64_t height);
+
 // A short name of a texture's pixel format for listings: "8888", "565",
 // "PAL8", "PAL4", "DXT1", "DXT3", ...
 std::string TxdPixelFormatName(const TxdTexture& texture);

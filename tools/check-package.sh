@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the player's package: the files a player installs are in it, and its
+# Checks the player's package: the files a player installs are in it, its
 # texture dictionary loads in the simulated host and is the very file the
-# previewer's demo game uses.
+# previewer's demo game uses, and every Windows program in it passes
+# tools/check-asi.sh (jukelo.asi also weighs at most 200 KB).
 # Usage: tools/check-package.sh dist/jukelo-<version>.zip build/linux/jukelo-sim \
 #          build/linux/art/jukelo_iii.txd
 set -euo pipefail
@@ -22,6 +23,14 @@ elif ! grep -q '^jk_2001 ' <<<"$textures"; then
 fi
 if ! cmp -s "$tmp/models/jukelo_iii.txd" "$previewed"; then
   echo "FAIL: the package's models/jukelo_iii.txd differs from $previewed"; fail=1
+fi
+# Every Windows program in the package: no exports, XP's functions only.
+mapfile -t programs < <(find "$tmp" -type f \( -iname '*.asi' -o -iname '*.exe' -o -iname '*.dll' \) | sort)
+"$(dirname "$0")/check-asi.sh" "${programs[@]}" || fail=1
+# A plug-in of its era's size: at most 200 KB.
+asi_size=$(stat -c %s "$tmp/jukelo.asi")
+if [ "$asi_size" -gt 204800 ]; then
+  echo "FAIL: the package's jukelo.asi weighs $asi_size bytes, more than 200 KB"; fail=1
 fi
 [ "$fail" -eq 0 ] && echo "ok: $zip holds the player's files; jk_2001 loads: $textures"
 exit "$fail"

@@ -38,7 +38,9 @@ fi
 
 export WINEPREFIX="$prefix_dir/wineprefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A program that crashes ends with its exception code; no debugger starts
+# (under qemu-i386 one that starts can take the parent program down with it).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 # The tests expect Windows-1252 as the ANSI code page, which Wine derives from
 # the locale.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -62,6 +64,7 @@ flock -u 9
 exec 9>&-
 
 cd "$build_dir"
+echo "running $(basename "$exe") under Wine, 32-bit code $(wine_way)"
 status=0
 wine "$exe" "$@" || status=$?
 wineserver -w || true

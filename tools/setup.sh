@@ -8,7 +8,9 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libsndfile1-dev libmpg123-dev libfreetype-dev libpng-dev libsdl2-dev fonts-dejavu-core
   nlohmann-json3-dev
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+  # The win32-threads flavour: no posix-threads runtime, whose clock functions
+  # would make the Windows programs need a newer Windows than the host's players run.
+  g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
   librsvg2-bin unzip  # the device art; the package check
@@ -52,12 +54,7 @@ echo "setup: this kernel does not run 32-bit x86 code; registering qemu-i386 wit
 if [ ! -e "$binfmt/register" ]; then
   "${sudo_cmd[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
 fi
-# The ELF header of a 32-bit x86 executable or shared object. With F the kernel
-# opens the interpreter now, so it is found from every mount namespace.
-magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-entry=":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F"
-printf '%s' "$entry" | "${sudo_cmd[@]}" tee "$binfmt/register" >/dev/null
+printf '%s' "$qemu_i386_entry" | "${sudo_cmd[@]}" tee "$binfmt/register" >/dev/null
 /lib/ld-linux.so.2 --version >/dev/null 2>&1 || {
   echo "setup: 32-bit x86 programs still do not run after registering qemu-i386" >&2
   exit 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: the sanitizer build, the product and
 # the portable tests under Wine, a bounded fuzzing run, and the Linux build last.
-# Each stage says how long it took.
+# Each stage says how long it took, and each test run how long it took apart
+# from the build before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,9 +25,21 @@ stage() {
 }
 
 build() {
+  local build_started=$SECONDS
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+  echo "-- $1 build took $(elapsed $((SECONDS - build_started)))"
 }
+
+# A preset's tests, as many at once as `jobs` (each test case is its own ctest
+# entry, in a folder of its own), timed apart from the build.
+run_tests() {
+  local preset=$1 jobs=$2 tests_started=$SECONDS status=0
+  ctest --preset "$preset" --parallel "$jobs" || status=$?
+  echo "-- $preset tests took $(elapsed $((SECONDS - tests_started))) ($jobs at a time)"
+  return "$status"
+}
+cores=$(nproc)
 
 # The Windows test programs' own closing summary under the name of their test
 # (a program's child runs print summaries of their own before it).
@@ -44,14 +57,35 @@ tools/setup.sh
 
 stage "sanitizer build (ASan + UBSan)"
 build linux-asan
-ctest --preset linux-asan
+run_tests linux-asan "$cores"
 
 stage "jukelo.asi and the Windows test programs under Wine"
 build win32
+# One Wine program at a time: they share one Wine prefix, which the first
+# of them makes.
 status=0
-ctest --preset win32 || status=$?
+run_tests win32 1 || status=$?
 wine_summaries
+. tools/qemu-i386.sh
+way=$(wine_way)
+echo "   the Windows programs ran under Wine, 32-bit code ${way:-(no way found)}"
 [ "$status" -eq 0 ] || exit "$status"
+
+# The emulated way stays working on machines that do not need it.
+if [ "$way" = natively ]; then
+  stage "one Windows program through qemu-i386 (this machine runs 32-bit code natively)"
+  qemu_status=0
+  tools/run-under-qemu.sh build/win32/jukelo_tests.exe --gtest_filter='NumberText.*' \
+    >build/win32/run-under-qemu.log 2>&1 || qemu_status=$?
+  if [ "$qemu_status" -eq 3 ]; then
+    echo "   could not run through qemu-i386 here: $(grep -m1 'could not be used' build/win32/run-under-qemu.log)"
+  elif [ "$qemu_status" -ne 0 ]; then
+    cat build/win32/run-under-qemu.log; exit "$qemu_status"
+  else
+    echo "   $(grep -m1 '^running ' build/win32/run-under-qemu.log)"
+    echo "   $(grep -m1 -E '^\[  PASSED  \]' build/win32/run-under-qemu.log)"
+  fi
+fi
 
 stage "the player's package"
 cmake --build --preset win32 --target dist
@@ -63,7 +97,7 @@ fi
 
 stage "Linux build"
 build linux
-ctest --preset linux
+run_tests linux "$cores"
 # ctest keeps a passing test's output to itself; the memory check's verdict is
 # worth seeing in every run.
 sed -n 's/^==[0-9]*== *\(ERROR SUMMARY\|definitely lost\|in use at exit\)/   memcheck_session: \1/p' \

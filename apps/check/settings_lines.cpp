@@ -201,12 +201,17 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
     };
     const ProfileText file = DecodeProfileFile(std::string(bytes));
     if (file.encoding != ProfileEncoding::Ansi) {
-        const char* name = file.encoding == ProfileEncoding::Utf8 ? "UTF-8" : "UTF-16";
-        lines.push_back(
-            {CheckMark::Warning, std::string("the file starts with a byte-order mark (") + name +
-                                     "): the plug-in skips the mark and reads the file as Unicode; "
-                                     "saved as plain text it reads the same everywhere"});
+        lines.push_back({CheckMark::Warning,
+                         "the file starts with a byte-order mark (UTF-16): the plug-in skips the "
+                         "mark and reads the file as Unicode; saved as plain text it reads the "
+                         "same everywhere"});
     }
+    // Windows takes the UTF-8 mark for text of the first line, so the
+    // section that line opens is lost to the game.
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        lines.push_back({CheckMark::Warning,
+                         "saved as UTF-8 with a mark: the first section is not read; save it as "
+                         "ANSI"});
 
     enum class Place { NoSection, Known, Ignored } place = Place::NoSection;
     std::string section;

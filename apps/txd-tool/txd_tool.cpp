@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/txd-tool/txd_files.h"
 #include "formats/png_file.h"
 #include "formats/texture_dictionary_format.h"
 
@@ -24,13 +25,14 @@ constexpr const char* DeviceTextureName = "jk_2001";
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: jukelo-sim txd pack IN.png OUT.txd [--name NAME]\n"
-                 "       jukelo-sim txd unpack IN.txd OUTDIR\n"
+                 "usage: jukelo-sim txd pack IN.png OUT.txd [--name NAME] [--force]\n"
+                 "       jukelo-sim txd unpack IN.txd OUTDIR [--force]\n"
                  "       jukelo-sim txd list IN.txd\n"
                  "pack:   the picture (sides powers of two, 1 to 1024) as one 32-bit\n"
                  "        texture named NAME (jk_2001, the device) in a new dictionary\n"
                  "unpack: every texture's first level as OUTDIR/NAME.png\n"
                  "list:   name, size, pixel format and levels of every texture\n"
+                 "--force: replace output files that exist (an input is never replaced)\n"
                  "exit codes: 0 done, 1 unusable input or unwritable output, 2 usage\n");
     return ExitUsage;
 }
@@ -38,20 +40,6 @@ int Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "jukelo-sim txd: %s\n", message.c_str());
     return ExitFailed;
-}
-
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
 }
 
 // Written beside the target and renamed over it, so a failed write leaves
@@ -82,7 +70,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 bool ReadDictionaryFile(const std::string& path, std::vector<TxdTexture>& textures,
                         std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(path, bytes, error)) return false;
+    if (!ReadTxdInput(path, bytes, error)) return false;
     if (!ReadTextureDictionary(bytes, textures, error)) {
         error = path + ": not a texture dictionary the host loads: " + error;
         return false;
@@ -90,36 +78,64 @@ bool ReadDictionaryFile(const std::string& path, std::vector<TxdTexture>& textur
     return true;
 }
 
-int Pack(int argc, char** argv) {
-    std::string name = DeviceTextureName;
+// The command line of one command: its files in order and its options.
+struct TxdArguments {
     std::vector<std::string> paths;
+    std::string name = DeviceTextureName;
+    bool force = false;
+};
+
+// False on an option the command does not take or a --name without its value.
+bool ParseArguments(int argc, char** argv, bool takesName, bool takesForce,
+                    TxdArguments& arguments) {
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--name") {
-            if (i + 1 >= argc) return Usage();
-            name = argv[++i];
+        if (takesName && arg == "--name") {
+            if (i + 1 >= argc) return false;
+            arguments.name = argv[++i];
+        } else if (takesForce && arg == "--force") {
+            arguments.force = true;
         } else if (arg.rfind("--", 0) == 0) {
-            return Usage();
+            return false;
         } else {
-            paths.push_back(arg);
+            arguments.paths.push_back(arg);
         }
     }
-    if (paths.size() != 2) return Usage();
+    return true;
+}
+
+// The picture's size is read from its header and refused before the picture
+// is decoded: a large one would take hundreds of megabytes first.
+int PackFiles(const std::string& in, const std::string& out, const std::string& name, bool force) {
     if (name.empty() || name.size() > 31) return Fail("the name must be 1 to 31 characters");
     for (const char c : name)
         if (c < 0x21 || c > 0x7E) return Fail("the name must be printable ASCII without spaces");
-    RgbaPicture picture;
     std::string error;
-    if (!ReadPngFile(paths[0], picture, error)) return Fail(error);
+    if (!CheckTxdInput(in, error)) return Fail(error);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!ReadPngSize(in, width, height, error)) return Fail(error);
+    if (const std::string problem = TxdSizeProblem(width, height); !problem.empty())
+        return Fail(in + ": " + problem);
+    if (!CheckTxdOutput(out, {in}, force, error)) return Fail(error);
+    RgbaPicture picture;
+    if (!ReadPngFile(in, picture, error)) return Fail(error);
     TxdTexture texture;
     texture.name = name;
     texture.width = picture.width;
     texture.height = picture.height;
     texture.rgba = std::move(picture.rgba);
     const std::vector<uint8_t> bytes = WriteTextureDictionary({texture}, error);
-    if (bytes.empty()) return Fail(paths[0] + ": " + error);
-    if (!WriteBytes(paths[1], bytes, error)) return Fail(error);
+    if (bytes.empty()) return Fail(in + ": " + error);
+    if (!WriteBytes(out, bytes, error)) return Fail(error);
     return ExitDone;
+}
+
+int Pack(int argc, char** argv) {
+    TxdArguments arguments;
+    if (!ParseArguments(argc, argv, true, true, arguments) || arguments.paths.size() != 2)
+        return Usage();
+    return PackFiles(arguments.paths[0], arguments.paths[1], arguments.name, arguments.force);
 }
 
 // A file name for a texture name: letters, digits, '-', '_' and '.' kept,
@@ -138,29 +154,45 @@ std::string FileNameFor(const std::string& name, std::set<std::string>& used) {
     return candidate + ".png";
 }
 
-int Unpack(int argc, char** argv) {
-    if (argc != 2) return Usage();
+// Every output is checked before the first is written, so a refusal leaves
+// the folder as it was.
+int UnpackFiles(const std::string& in, const std::string& folder, bool force) {
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(argv[0], textures, error)) return Fail(error);
+    if (!ReadDictionaryFile(in, textures, error)) return Fail(error);
     std::error_code failure;
-    fs::create_directories(argv[1], failure);
-    if (!fs::is_directory(argv[1])) return Fail(std::string("cannot create folder ") + argv[1]);
+    fs::create_directories(folder, failure);
+    if (!fs::is_directory(folder)) return Fail("cannot create folder " + folder);
     std::set<std::string> used;
-    for (TxdTexture& texture : textures) {
-        const std::string path = (fs::path(argv[1]) / FileNameFor(texture.name, used)).string();
-        if (!WritePngFile(path, {texture.width, texture.height, std::move(texture.rgba)}, error))
+    std::vector<std::string> outputs;
+    for (const TxdTexture& texture : textures) {
+        outputs.push_back((fs::path(folder) / FileNameFor(texture.name, used)).string());
+        if (!CheckTxdOutput(outputs.back(), {in}, force, error)) return Fail(error);
+    }
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TxdTexture& texture = textures[i];
+        if (!WritePngFile(outputs[i], {texture.width, texture.height, std::move(texture.rgba)},
+                          error))
             return Fail(error);
-        std::printf("%s\n", path.c_str());
+        std::printf("%s\n", outputs[i].c_str());
     }
     return ExitDone;
 }
 
+int Unpack(int argc, char** argv) {
+    TxdArguments arguments;
+    if (!ParseArguments(argc, argv, false, true, arguments) || arguments.paths.size() != 2)
+        return Usage();
+    return UnpackFiles(arguments.paths[0], arguments.paths[1], arguments.force);
+}
+
 int List(int argc, char** argv) {
-    if (argc != 1) return Usage();
+    TxdArguments arguments;
+    if (!ParseArguments(argc, argv, false, false, arguments) || arguments.paths.size() != 1)
+        return Usage();
     std::vector<TxdTexture> textures;
     std::string error;
-    if (!ReadDictionaryFile(argv[0], textures, error)) return Fail(error);
+    if (!ReadDictionaryFile(arguments.paths[0], textures, error)) return Fail(error);
     // One line per texture, fields separated by spaces (names hold none when
     // packed here; a skin maker's may).
     for (const TxdTexture& t : textures) {

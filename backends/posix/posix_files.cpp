@@ -40,3 +40,24 @@ uint32_t PlatformFileAttributes(const char* path) {
     // FILE_ATTRIBUTE_NORMAL for a plain file, as Windows reports one without others.
     return S_ISDIR(info.st_mode) ? FileAttributeDirectory : 0x80;
 }
+
+// The path as spelled first, as for reading: only a miss pays for the
+// case-blind search, so a frame that looks at an unchanged file makes one
+// system call and allocates nothing.
+bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
+    if (path == nullptr || path[0] == '\0') return false;
+    char spelled[1024];
+    const size_t length = std::strlen(path);
+    struct stat info;
+    bool found = false;
+    if (length < sizeof spelled) {
+        for (size_t i = 0; i <= length; ++i) spelled[i] = path[i] == '\\' ? '/' : path[i];
+        found = ::stat(spelled, &info) == 0;
+    }
+    if (!found && ::stat(ResolveHostPath(path).c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) return false;
+    stamp->size = uint64_t(info.st_size);
+    stamp->writeTime =
+        uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec);
+    return true;
+}

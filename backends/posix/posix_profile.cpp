@@ -2,8 +2,10 @@
 // private-profile functions do (Wine is the reference the tests run against)
 // for what the plug-in asks of them: sections and keys matched without regard
 // to case, blanks around a value trimmed, matching quotes around it removed,
-// CR, LF and CR LF all ending a line, CR LF written, a file with a byte-order
-// mark read and written in its Unicode encoding. Every call reads the file
+// CR, LF and CR LF all ending a line, CR LF written, a file with a UTF-16
+// byte-order mark read and written in its Unicode encoding. A UTF-8 mark is
+// read as Windows reads it, as three bytes of the first line, not as Wine
+// does (profile_encoding.h). Every call reads the file
 // from disk again; nothing is cached.
 
 #include <sys/stat.h>

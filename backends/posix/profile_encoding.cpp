@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LeMark = "\xFF\xFE";
 constexpr std::string_view Utf16BeMark = "\xFE\xFF";
 
@@ -66,7 +65,6 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
 
 ProfileText DecodeProfileFile(const std::string& bytes) {
     const std::string_view view = bytes;
-    if (view.starts_with(Utf8Mark)) return {ProfileEncoding::Utf8, bytes.substr(Utf8Mark.size())};
     if (view.starts_with(Utf16LeMark)) return {ProfileEncoding::Utf16Le, Utf16ToUtf8(bytes, false)};
     if (view.starts_with(Utf16BeMark)) return {ProfileEncoding::Utf16Be, Utf16ToUtf8(bytes, true)};
     return {ProfileEncoding::Ansi, bytes};
@@ -76,8 +74,6 @@ std::string EncodeProfileFile(ProfileEncoding encoding, std::string_view text) {
     switch (encoding) {
         case ProfileEncoding::Ansi:
             return std::string(text);
-        case ProfileEncoding::Utf8:
-            return std::string(Utf8Mark) + std::string(text);
         case ProfileEncoding::Utf16Le:
             return std::string(Utf16LeMark) + Utf8ToUtf16(text, false);
         case ProfileEncoding::Utf16Be:

@@ -1,14 +1,21 @@
 #pragma once
 
 // The encodings a profile file may be saved in, as the Windows profile
-// functions tell them apart: a byte-order mark makes the file Unicode (UTF-8 or
-// UTF-16 of either byte order), no mark makes it ANSI. The reader works on the
-// file's text in one form: ANSI bytes for an ANSI file, UTF-8 for the others.
+// functions tell them apart: a UTF-16 byte-order mark makes the file Unicode,
+// anything else makes it ANSI. A UTF-8 mark is no mark to them: its three
+// bytes are the start of the first line, which then is no section line, so
+// the keys under it belong to no section. (Wine takes the UTF-8 mark as
+// Unicode; Windows, where the plug-in runs, does not.) The reader works on
+// the file's text in one form: ANSI bytes for an ANSI file, UTF-8 for the
+// others.
 
 #include <string>
 #include <string_view>
 
-enum class ProfileEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
+enum class ProfileEncoding { Ansi, Utf16Le, Utf16Be };
+
+// The three bytes an editor puts first in a file it saves "as UTF-8 with BOM".
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 struct ProfileText {
     ProfileEncoding encoding = ProfileEncoding::Ansi;

@@ -162,9 +162,9 @@ void HostDrawSprite(const HostSprite& sprite, const HostRect& rect, const RGBA& 
 
 void HostDrawRect(const HostRect& rect, const RGBA& colour) {
     Record("HostDrawRect", {rect.left, rect.bottom, rect.right, rect.top}, {colour});
-    // The boxes behind the texts fade with them (the host's text fade).
-    if (const SimRendererFunctions* renderer = Drawing())
-        renderer->fillRect(rect, SimFaded(colour, Display().text.fade));
+    // As in the host, the text fade does not reach a filled rectangle: a box
+    // fades by its own colour's alpha.
+    if (const SimRendererFunctions* renderer = Drawing()) renderer->fillRect(rect, colour);
 }
 
 void HostTextPresetA() {

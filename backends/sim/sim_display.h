@@ -42,9 +42,9 @@ struct SimTextState {
 };
 
 // The host's text fade as drawn: while it is set it caps the alpha of the
-// text, its shadow and background, and of the boxes filled behind the text,
-// so a list fading out fades its black boxes with its rows. Values run from
-// 0 to 255; larger ones draw as 255, not a number as 0.
+// text, its shadow and background. It does not reach the rectangles filled
+// through HostDrawRect, as in the host. Values run from 0 to 255; larger
+// ones draw as 255, not a number as 0.
 RGBA SimFaded(RGBA colour, float fade);
 
 // Render states the sprite drawing honours.

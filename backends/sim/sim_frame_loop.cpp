@@ -38,4 +38,5 @@ void SimRunFrames(int count, uint32_t elapsedMs) {
 void SimShutdownGraphics() { RaiseEvent(GraphicsShutdownEvent); }
 
 // The simulated host raises the events itself; there is nothing to hook.
-void KitLoad() { MarkPluginActive(); }
+void KitLoad() {}
+void KitStart() { MarkPluginActive(); }

@@ -1,12 +1,17 @@
 // The kit on the real host: finds the host release and the load delta when the
-// library is loaded, and on the one supported release hooks the four call
-// sites of the host's frame loop that raise the events.
+// library is loaded; once the plug-in is built, checks every place it will
+// change and, when all hold what the release holds, hooks the four call sites
+// of the host's frame loop that raise the events.
 
 #include <windows.h>
 
-#include <cstring>
+#include <cstdio>
 
+#include "backends/win32/host_code_changes.h"
+#include "backends/win32/host_code_check.h"
 #include "backends/win32/host_memory.h"
+#include "backends/win32/memory_query.h"
+#include "backends/win32/plugin_instance.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/kit.h"
@@ -16,23 +21,21 @@
 
 namespace {
 
-constexpr uint8_t CallOpcode = 0xE8;
-
 // Whether an event's handlers run after the host's own callee or before it.
 enum class HookOrder { After, Before };
 
 struct EventHook {
-    uint32_t callSite;  // release 100
+    HostCodePlaceId site;
     KitEvent* event;
     HookOrder order;
 };
 
 constexpr EventHook EventHooks[] = {
-    {0x48D52F, &GraphicsInitEvent, HookOrder::After},
-    {0x48E49B, &FrameProcessEvent, HookOrder::After},
-    {0x48E126, &FrameDrawEvent, HookOrder::After},
+    {HostCodePlaceId::GraphicsInitSite, &GraphicsInitEvent, HookOrder::After},
+    {HostCodePlaceId::FrameProcessSite, &FrameProcessEvent, HookOrder::After},
+    {HostCodePlaceId::FrameDrawSite, &FrameDrawEvent, HookOrder::After},
     // The plug-in gives its textures back while the host's renderer still exists.
-    {0x48D540, &GraphicsShutdownEvent, HookOrder::Before},
+    {HostCodePlaceId::GraphicsShutdownSite, &GraphicsShutdownEvent, HookOrder::Before},
 };
 constexpr size_t EventHookCount = sizeof EventHooks / sizeof EventHooks[0];
 
@@ -41,15 +44,6 @@ int32_t hostRelease = 0;
 uint32_t drawSpriteAddress = 0;
 uint32_t drawRectAddress = 0;
 HostCallTarget originalTargets[EventHookCount] = {};
-
-bool IsReadable(uintptr_t address, size_t size) {
-    MEMORY_BASIC_INFORMATION info = {};
-    if (VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof info) == 0) return false;
-    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0)
-        return false;
-    const uintptr_t regionEnd = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-    return address + size <= regionEnd;
-}
 
 int32_t DetectRelease() {
     for (const HostReleaseMarker& marker : HostReleaseMarkers) {
@@ -69,30 +63,51 @@ void ResolveDrawAddresses() {
 }
 
 // The host's callee runs with the plug-in's handlers on the side the event
-// needs. The host calls it as a plain C function without arguments.
+// needs. The host calls it as a plain C function without arguments. Once the
+// plug-in is off, only the callee runs (a hook another program chained to
+// ours stays in place and still comes through here).
 template <size_t Index>
 void HookedCall() {
     const EventHook& hook = EventHooks[Index];
-    if (hook.order == HookOrder::Before) RaiseEvent(*hook.event);
-    if (originalTargets[Index] != nullptr) originalTargets[Index]();
-    if (hook.order == HookOrder::After) RaiseEvent(*hook.event);
+    if (hook.order == HookOrder::Before && StartStatus.active) RunCaught(*hook.event);
+    originalTargets[Index]();
+    if (hook.order == HookOrder::After && StartStatus.active) RunCaught(*hook.event);
 }
 
 constexpr HostCallTarget HookedCalls[] = {&HookedCall<0>, &HookedCall<1>, &HookedCall<2>,
                                           &HookedCall<3>};
 static_assert(sizeof HookedCalls / sizeof HookedCalls[0] == EventHookCount);
 
-// A site that does not hold a call is left alone: its event is never raised.
-void HookCallSite(size_t index) {
-    const uintptr_t site = uintptr_t(EventHooks[index].callSite) + loadDelta;
-    if (!IsReadable(site, 5) || *reinterpret_cast<const uint8_t*>(site) != CallOpcode) return;
-    int32_t displacement = 0;
-    std::memcpy(&displacement, reinterpret_cast<const void*>(site + 1), sizeof displacement);
-    originalTargets[index] = reinterpret_cast<HostCallTarget>(site + 5 + uintptr_t(displacement));
-    PatchCall(EventHooks[index].callSite, HookedCalls[index]);
+// Every place was checked before: each site holds a call to executable code,
+// which the hook calls in its turn.
+bool HookCallSite(size_t index) {
+    const HostCodeAt site = HostCodeAddress(EventHooks[index].site, hostRelease);
+    originalTargets[index] =
+        reinterpret_cast<HostCallTarget>(CallTargetAt(uintptr_t(site.address) + loadDelta));
+    return RedirectCall(site.address, reinterpret_cast<uintptr_t>(HookedCalls[index]));
+}
+
+// The reason the plug-in does not start here, or none when it may.
+const char* RefusalReason(char* text, size_t size) {
+    if (const char* refusal = HostReleaseRefusal(hostRelease, text, size)) return refusal;
+    if (!CheckHostCode(hostRelease, loadDelta, text, size)) return text;
+    return nullptr;
 }
 
 }  // namespace
+
+void RunCaught(const KitEvent& event) {
+    try {
+        RaiseEvent(event);
+    } catch (...) {
+        TurnPluginOff("an error inside the plug-in stopped it; the host goes on without it");
+    }
+}
+
+void TurnPluginOff(const char* reason) {
+    UndoCodeChanges();
+    MarkPluginOff(reason);
+}
 
 uintptr_t HostLoadDelta() {
     return loadDelta;
@@ -116,15 +131,45 @@ void KitLoad() {
     loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
     hostRelease = DetectRelease();
     ResolveDrawAddresses();
-    // Only release 100 has every address of the host interface; on any other
-    // the host runs as if the plug-in were absent, and the graphics start-up
-    // that writes the log never comes: the log is written here.
+}
+
+namespace {
+
+void ClaimAndHook() {
+    switch (ClaimProcess()) {
+    case ProcessClaim::Claimed:
+        break;
+    case ProcessClaim::TakenByAnotherCopy:
+        MarkPluginOff("another copy of the plug-in already runs in this process: this one stays off");
+        return;
+    case ProcessClaim::Failed:
+        MarkPluginOff("the plug-in could not tell whether another copy runs in this process: it "
+                      "stays off");
+        return;
+    }
     char text[sizeof StartStatus.reason];
-    if (const char* refusal = HostReleaseRefusal(hostRelease, text, sizeof text)) {
-        MarkPluginOff(refusal);
-        WriteStartupLog();
+    if (const char* reason = RefusalReason(text, sizeof text)) {
+        ReleaseProcessClaim();
+        MarkPluginOff(reason);
+        return;
+    }
+    if (!PinInMemory()) {
+        ReleaseProcessClaim();
+        MarkPluginOff("the plug-in could not keep itself loaded: it stays off");
         return;
     }
     MarkPluginActive();
-    for (size_t i = 0; i < EventHookCount; ++i) HookCallSite(i);
+    for (size_t i = 0; i < EventHookCount; ++i) {
+        // A failed write has already undone every hook before it.
+        if (!HookCallSite(i)) return;
+    }
+}
+
+}  // namespace
+
+void KitStart() {
+    ClaimAndHook();
+    // Off from the start, the plug-in never sees the graphics start-up that
+    // writes its log: it writes it now, with the reason.
+    if (!StartStatus.active) WriteStartupLog();
 }

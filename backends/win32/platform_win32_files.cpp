@@ -39,6 +39,16 @@ uint32_t PlatformFileAttributes(const char* path) {
     return GetFileAttributesA(path);
 }
 
+bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    stamp->size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    stamp->writeTime =
+        uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
     return std::fopen(path, mode);
 }

@@ -1,8 +1,8 @@
 #include "config/ini_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "config/number_text.h"
 
@@ -22,11 +22,50 @@ int ScanFloats(const char* text, float* values, int count) {
     return count;
 }
 
+// Bytes that grow as they are appended, on the C heap: the settings file is
+// rewritten once per load, and a plain buffer keeps the C++ library's string
+// and exception classes out of the plug-in. A failed allocation marks the
+// buffer failed and it is then not used.
+struct ByteBuffer {
+    char* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+    bool failed = false;
+
+    ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() { std::free(data); }
+
+    void Append(const char* bytes, size_t count) {
+        if (failed || count == 0) return;
+        if (count > capacity - size) {
+            size_t grown = capacity < 4096 ? 4096 : capacity;
+            while (grown - size < count) {
+                if (grown > (size_t(-1) >> 2)) {
+                    failed = true;
+                    return;
+                }
+                grown *= 2;
+            }
+            char* moved = static_cast<char*>(std::realloc(data, grown));
+            if (moved == nullptr) {
+                failed = true;
+                return;
+            }
+            data = moved;
+            capacity = grown;
+        }
+        std::memcpy(data + size, bytes, count);
+        size += count;
+    }
+};
+
 // Writes each line with CR LF whatever the platform: the file is opened in
 // binary mode, so nothing converts line ends on the way.
-void AppendLine(std::string& out, const char* begin, const char* end) {
-    out.append(begin, end);
-    out += "\r\n";
+void AppendLine(ByteBuffer& out, const char* begin, const char* end) {
+    out.Append(begin, size_t(end - begin));
+    out.Append("\r\n", 2);
 }
 
 // Calls `visit` with each line of [begin, end) without its line end (LF or
@@ -44,14 +83,14 @@ void ForEachLine(const char* begin, const char* end, Visit visit) {
     }
 }
 
-bool ReadWholeFile(const char* path, std::string* bytes) {
+bool ReadWholeFile(const char* path, ByteBuffer* bytes) {
     std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) return false;
     char buffer[4096];
     size_t got;
     bool ok = true;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
-    if (std::ferror(file)) ok = false;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->Append(buffer, got);
+    if (std::ferror(file) || bytes->failed) ok = false;
     std::fclose(file);
     return ok;
 }
@@ -147,27 +186,29 @@ void IniFile::WriteRect(const char* section, const char* key, Rect value) const 
 // that would each be judged as a line of its own.
 void IniFile::PrependHeader(const char* header) const {
     if (path[0] == '\0') return;
-    std::string bytes;
+    ByteBuffer bytes;
     if (!ReadWholeFile(path, &bytes)) return;
 
-    std::string out;
+    ByteBuffer out;
     ForEachLine(header, header + std::strlen(header),
                 [&](const char* begin, const char* end) { AppendLine(out, begin, end); });
 
     bool firstSection = true;
-    ForEachLine(bytes.data(), bytes.data() + bytes.size(), [&](const char* begin, const char* end) {
+    ForEachLine(bytes.data, bytes.data + bytes.size, [&](const char* begin, const char* end) {
         const char first = begin < end ? *begin : '\0';
         // An earlier header or comment is dropped, so headers never pile up.
         if (first == ';' || first == '#') return;
         if (first == '[') {
-            if (!firstSection) out += "\r\n";
+            if (!firstSection) out.Append("\r\n", 2);
             firstSection = false;
         }
         AppendLine(out, begin, end);
     });
 
+    // A file that could not be held whole in memory is left as it is.
+    if (out.failed) return;
     std::FILE* file = PlatformOpenFile(path, "wb");
     if (file == nullptr) return;
-    std::fwrite(out.data(), 1, out.size(), file);
+    if (out.size > 0) std::fwrite(out.data, 1, out.size, file);
     std::fclose(file);
 }

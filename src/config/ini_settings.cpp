@@ -2,6 +2,7 @@
 
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "config/settings_reload.h"
 #include "controls/key_dispatch.h"
 #include "core/host_game.h"
 
@@ -54,6 +55,7 @@ void WriteSetting(const IniFile& file, const SettingKey& key) {
 
 void LoadSettings() {
     if (!ReadSettingsIfPresent()) SaveSettings();  // the record keeps its defaults
+    NoteSettingsFileLoaded();
 }
 
 bool ReadSettingsIfPresent() {
@@ -71,9 +73,12 @@ void SaveSettings() {
 }
 
 // The reload key's latch is freed by the key poll's release pass, so one
-// press reloads once.
+// press reloads once. A reload never writes the file (config/settings_reload.h).
 void ReloadCheck() {
     const int32_t key = Settings.RELOAD_CONFIG_KEY;
     if (key == 0) return;
-    if (key == -1 || KeyPressed(key)) LoadSettings();
+    if (key == -1)
+        ReloadSettingsWhenChanged();
+    else if (KeyPressed(key))
+        ReloadSettingsNow();
 }

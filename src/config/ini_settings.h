@@ -10,7 +10,8 @@ inline constexpr const char* SettingsFileHeader =
     "; Jukelo Configuration\n; Customize your settings here\n";
 
 // Fills Settings from scripts\jukelo.ini: defaults first, then every key the
-// file holds. A missing file is written with the defaults.
+// file holds. A missing file is written with the defaults. Start-up's load;
+// reloads go through ReloadCheck, which never writes the file.
 void LoadSettings();
 // LoadSettings without the writing: defaults, then every key of the file when
 // it exists. Gives whether it exists; the file is never created or changed.
@@ -21,5 +22,6 @@ void ReadSetting(const IniFile& file, const SettingKey& key);
 // Writes every field of Settings, then puts the header on top.
 void SaveSettings();
 // The optional second handler of the frame-processing event: reloads the
-// settings at the reload key, or every frame when that key is -1.
+// settings at the reload key, or whenever the file has changed and settled
+// when that key is -1 (config/settings_reload.h).
 void ReloadCheck();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "config/settings.h"
+#include "controls/host_controls.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "playback/station_selection.h"
@@ -20,7 +21,7 @@ void AskAndHandle(int32_t code) {
 
 void ToggleList() {
     Player.listMode = !Player.listMode;
-    if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = Player.listMode ? 1 : 0;
+    FollowListWithHostControls(Player.listMode);
     if (Player.listMode) {
         // On an empty station previous-track leaves the index at -1; the
         // list has no row -1, so its cursor stays on the first row.

@@ -135,3 +135,97 @@ inline constexpr HostReleaseMarker HostReleaseMarkers[] = {
     {110, 0x5C2130},
     {120, 0x5C6FD0},
 };
+
+// What the host holds at every place the plug-in changes or relies on to
+// change it, checked before the plug-in writes anything. A call is opcode
+// 0xE8 and a displacement from the end of its 5 bytes.
+enum class HostCodeExpect : uint8_t {
+    // A call to executable code: the host's own callee, or another plug-in's
+    // hook that calls it (kits hook event sites this way), which is chained.
+    CallToCode,
+    // A call to exactly `target`: any other means another program has taken
+    // this over.
+    CallToTarget,
+    // The first instruction of a routine, not already a jump or a return.
+    RoutineEntry,
+};
+
+// The releases the places below are known for: one column each.
+inline constexpr int32_t HostCodeReleases[] = {SupportedHostRelease};
+inline constexpr size_t HostCodeReleaseCount = std::size(HostCodeReleases);
+
+struct HostCodeAt {
+    uint32_t address;
+    uint32_t target;  // the callee of a call; 0 where it is not known
+};
+
+enum class HostCodePlaceId : uint8_t {
+    GraphicsInitSite,
+    FrameProcessSite,
+    FrameDrawSite,
+    GraphicsShutdownSite,
+    TrackListBuildCall,
+    TrackListFreeCall,
+    MusicServiceCall,
+    MusicService,
+    UserTrackCheck,
+    Count
+};
+
+struct HostCodePlace {
+    HostCodePlaceId id;
+    const char* name;
+    HostCodeExpect expect;
+    HostCodeAt at[HostCodeReleaseCount];  // per release, in HostCodeReleases order
+};
+
+inline constexpr HostCodePlace HostCodePlaces[] = {
+    {HostCodePlaceId::GraphicsInitSite, "the GraphicsInitEvent call", HostCodeExpect::CallToCode,
+     {{0x48D52F, 0x48BBA0}}},
+    {HostCodePlaceId::FrameProcessSite, "the FrameProcessEvent call", HostCodeExpect::CallToCode,
+     {{0x48E49B, 0x48C850}}},
+    {HostCodePlaceId::FrameDrawSite, "the FrameDrawEvent call", HostCodeExpect::CallToCode,
+     {{0x48E126, 0}}},
+    {HostCodePlaceId::GraphicsShutdownSite, "the GraphicsShutdownEvent call",
+     HostCodeExpect::CallToCode, {{0x48D540, 0x48BCB0}}},
+    {HostCodePlaceId::TrackListBuildCall, "HostTrackListBuildCall", HostCodeExpect::CallToTarget,
+     {{0x566C7D, 0x565B40}}},
+    {HostCodePlaceId::TrackListFreeCall, "HostTrackListFreeCall", HostCodeExpect::CallToTarget,
+     {{0x566E2D, 0x566380}}},
+    {HostCodePlaceId::MusicServiceCall, "the host's call of HostMusicService",
+     HostCodeExpect::CallToTarget, {{0x57D51B, 0x57D690}}},
+    {HostCodePlaceId::MusicService, "HostMusicService", HostCodeExpect::RoutineEntry,
+     {{0x57D690, 0}}},
+    {HostCodePlaceId::UserTrackCheck, "HostUserTrackCheck", HostCodeExpect::RoutineEntry,
+     {{0x57A9C0, 0}}},
+};
+
+static_assert(std::size(HostCodePlaces) == static_cast<size_t>(HostCodePlaceId::Count),
+              "every place the plug-in changes is checked");
+
+constexpr bool HostCodePlacesAreInIdOrder() {
+    for (size_t i = 0; i < std::size(HostCodePlaces); ++i)
+        if (static_cast<size_t>(HostCodePlaces[i].id) != i) return false;
+    return true;
+}
+static_assert(HostCodePlacesAreInIdOrder(), "HostCodePlaces is indexed by HostCodePlaceId");
+
+// The release-100 column names the same places as the role table.
+static_assert(HostCodePlaces[size_t(HostCodePlaceId::TrackListBuildCall)].at[0].address ==
+              HostAddress(HostRole::TrackListBuildCall));
+static_assert(HostCodePlaces[size_t(HostCodePlaceId::TrackListFreeCall)].at[0].address ==
+              HostAddress(HostRole::TrackListFreeCall));
+static_assert(HostCodePlaces[size_t(HostCodePlaceId::MusicService)].at[0].address ==
+              HostAddress(HostRole::MusicService));
+static_assert(HostCodePlaces[size_t(HostCodePlaceId::MusicServiceCall)].at[0].target ==
+              HostAddress(HostRole::MusicService));
+static_assert(HostCodePlaces[size_t(HostCodePlaceId::UserTrackCheck)].at[0].address ==
+              HostAddress(HostRole::UserTrackCheck));
+
+// Where a place is in `release`; an address of 0 when the release is not a
+// column of the table.
+constexpr HostCodeAt HostCodeAddress(HostCodePlaceId id, int32_t release) {
+    for (size_t column = 0; column < HostCodeReleaseCount; ++column)
+        if (HostCodeReleases[column] == release) return HostCodePlaces[size_t(id)].at[column];
+    return {0, 0};
+}

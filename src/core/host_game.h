@@ -5,6 +5,7 @@
 // One definition per backend: the real host at its fixed addresses, or the
 // simulated host.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/host_types.h"
@@ -23,11 +24,15 @@ int32_t& HostUserTrackIndex();
 StreamHandle& HostMusicStream();     // none = no host music stream
 
 // Code writes. Addresses are host addresses at HostImageBase; the backend
-// adds the load delta and lifts the page protection for the write.
+// adds the load delta and lifts the page protection for the write. Each write
+// is made whole or not at all and says which. A write that fails turns the
+// plug-in off: every change it made to the host is undone first.
 using HostCallTarget = void (*)();
-void PatchByte(uint32_t address, uint8_t value);
-void PatchWord32(uint32_t address, uint32_t value);
-void PatchCall(uint32_t address, HostCallTarget function);
+bool PatchByte(uint32_t address, uint8_t value);
+bool PatchBytes(uint32_t address, const uint8_t* bytes, size_t size);
+// Points the call instruction at `address` to `function` by rewriting its
+// 4 displacement bytes; the opcode stays.
+bool PatchCall(uint32_t address, HostCallTarget function);
 uint8_t ReadCodeByte(uint32_t address);
 
 // The game directory (ending in a separator) followed by `relative`, in one

@@ -28,6 +28,12 @@ bool HasHandler(const KitEvent& event, EventHandler handler);
 void ClearHandlers(KitEvent& event);
 
 // The backend's part of library load, run before anything else of the
-// plug-in is constructed: on the real host it finds the release and hooks
-// the event call sites.
+// plug-in is constructed: on the real host it finds the release and the load
+// delta. It writes nothing.
 void KitLoad();
+// Run once everything the handlers use is constructed: on the real host it
+// checks every place the plug-in will change, and only when all hold what
+// the release holds there does it hook the event call sites. Otherwise the
+// plug-in stays off (StartStatus says why) and the host runs as if it were
+// absent.
+void KitStart();

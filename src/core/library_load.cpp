@@ -1,7 +1,8 @@
 // Everything the plug-in constructs when the library is loaded, in one
 // translation unit so that the order below is the order of construction:
 // the kit's own objects, then Home (which registers the handlers), then the
-// settings record with every default.
+// settings record with every default, and last the hooks, which from then on
+// may run every handler.
 
 #include "config/settings.h"
 #include "core/kit.h"
@@ -32,5 +33,13 @@ Home home;
 SettingsRecord Settings = {};
 
 namespace {
+
 SettingsLoader settingsLoader;
+
+struct KitStarter {
+    KitStarter() { KitStart(); }
+};
+
+KitStarter kitStarter;
+
 }  // namespace

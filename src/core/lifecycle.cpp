@@ -29,7 +29,8 @@ void StartPlayer() {
     BindStreamApi();
     DiscoverStations();  // reads the settings file first and fixes F
     Player.currentStation = RadioOffIndex();
-    if (Player.folderCount > 0) InstallHostPatches();
+    // Without its patches the plug-in is off: the host keeps its own lists.
+    if (Player.folderCount > 0 && !InstallHostPatches()) return;
     RebuildTrackLists();
 
     // Every radio station plays as live radio from this moment on.
@@ -52,7 +53,7 @@ void StartPlayer() {
 void OnGraphicsInit() {
     if (Player.startedUp) {
         StopStream();
-        ReleaseFolderStations();
+        FreeFolderStationSlots();
         ReleaseDeviceTexture();
     }
     ResetStations();

@@ -36,6 +36,15 @@ void PlatformFindClose(FindHandle find);
 
 uint32_t PlatformFileAttributes(const char* path);
 
+// A file's size and last write time, as one cheap look at its directory entry
+// (on Windows GetFileAttributesExA). The time's unit is the system's own; two
+// stamps are only compared. False when the path names no file, or a folder.
+struct PlatformFileStamp {
+    uint64_t size;
+    uint64_t writeTime;
+};
+bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp);
+
 // The C library's buffered files, opened by the plug-in's own path.
 std::FILE* PlatformOpenFile(const char* path, const char* mode);
 

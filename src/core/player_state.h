@@ -12,8 +12,9 @@ inline constexpr int MaxFolderStations = 10;
 inline constexpr int32_t DefaultPanelShowFrames = 200;
 
 // One folder station: a sub-folder of mp3_stations and its track list. The
-// slot owns name, path, the records and their index; only
-// ReleaseFolderStations frees them.
+// slot owns name, path, the records and their index. The host's release
+// (ReleaseFolderStations) frees the records and their index; name and path
+// live until the next start-up or unload (FreeFolderStationSlots).
 struct FolderStation {
     char* name = nullptr;
     char* path = nullptr;
@@ -26,6 +27,10 @@ struct FolderStation {
     // The records by position, beside the list (library/track_index.h).
     int32_t indexedCount = 0;
     TrackRecord** trackIndex = nullptr;
+    // The file of the saved track, noted whenever the list is about to be
+    // rescanned or released, so that the station resumes that file, not
+    // whatever comes to stand at its index (library/saved_track.h).
+    char savedTrackPath[260] = {};
 };
 
 inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr,
@@ -64,6 +69,9 @@ struct PlayerState {
     int32_t listCursor = 0;
     float listFade = 0.0f;
     float listFadeStep = 0.0f;
+    // Whether opening the list wrote HostControlsDisabled = 1, which closing
+    // it undoes.
+    bool hostControlsDisabledByList = false;
     // Set once the start-up sequence has run. Frames the host raises before
     // that find an empty station table, in which station 0 would pass for a
     // radio station and silence the host's music; they do nothing instead.

@@ -1,13 +1,14 @@
 #include "core/plugin_reset.h"
 
 #include "config/settings.h"
+#include "config/settings_reload.h"
 #include "core/kit.h"
 #include "core/lifecycle.h"
 #include "core/player_state.h"
 #include "library/track_scan.h"
 
 void ResetPluginToLoaded() {
-    ReleaseFolderStations();
+    FreeFolderStationSlots();
     ClearHandlers(GraphicsInitEvent);
     ClearHandlers(FrameProcessEvent);
     ClearHandlers(FrameDrawEvent);
@@ -15,4 +16,5 @@ void ResetPluginToLoaded() {
     Player = PlayerState{};
     Home home;
     ResetSettings();
+    ResetSettingsWatch();
 }

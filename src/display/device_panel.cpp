@@ -8,6 +8,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "core/radio_tables.h"
+#include "display/box_alpha.h"
 #include "display/fitted_text.h"
 #include "display/host_text.h"
 #include "display/virtual_screen.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr RGBA StationTextColour = {247, 194, 97, 255};
 constexpr RGBA HelperTextColour = {200, 200, 200, 255};
-constexpr float FullBoxAlpha = 187.0f;
 constexpr const char* InfoUnavailable = "Info unavailable";
 // The render states set before the sprite: the tint's alpha blends it, and it
 // is filtered smoothly.
@@ -42,7 +42,7 @@ PanelColours Colours() {
         opacity = float(Player.panelCountdown) * 5.0f;
     const float limited = std::clamp(opacity, 0.0f, 255.0f);
     const auto alpha = uint8_t(limited);
-    const auto boxAlpha = uint8_t(limited / 255.0f * FullBoxAlpha);
+    const uint8_t boxAlpha = FadedBoxAlpha(limited);
     PanelColours colours;
     colours.sprite = {255, 255, 255, alpha};
     colours.text = {StationTextColour.red, StationTextColour.green, StationTextColour.blue, alpha};

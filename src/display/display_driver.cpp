@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "controls/host_controls.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "display/device_panel.h"
@@ -60,7 +61,10 @@ bool PanelFade(bool radioOff, float* fade) {
     if (radioOff) return true;
     if (Player.panelCountdown <= 0) return false;
     Player.panelCountdown = Player.panelCountdown - 1;
-    *fade = float(Player.panelCountdown) * FadePerCountdownFrame;
+    // A station change holds the panel for more frames than the fade takes;
+    // the host's fade ends at 255 (opaque), so the panel stays opaque until
+    // the countdown comes down into the fade.
+    *fade = std::fmin(float(Player.panelCountdown) * FadePerCountdownFrame, OpaqueFade);
     return true;
 }
 
@@ -97,5 +101,5 @@ void DrawDisplay() {
 
 void SetListMode(bool on) {
     Player.listMode = on;
-    if (Settings.CONTROL_DISABLE_TOGGLE != 0) HostControlsDisabled() = on ? 1 : 0;
+    FollowListWithHostControls(on);
 }

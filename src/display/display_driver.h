@@ -8,5 +8,5 @@ void ReleaseDeviceTexture();
 // panel fade, then draws the track list and the device panel.
 void DrawDisplay();
 // Switches list mode; with CONTROL_DISABLE_TOGGLE set, the host's own player
-// controls are disabled while the list is open.
+// controls are disabled while the list is open (controls/host_controls.h).
 void SetListMode(bool on);

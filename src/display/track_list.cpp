@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "display/box_alpha.h"
 #include "display/fitted_text.h"
 #include "display/host_text.h"
 #include "display/text_buffers.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t WindowRows = 5;
 constexpr RGBA CursorTextColour = {247, 194, 97, 255};
 constexpr RGBA RowTextColour = {255, 255, 255, 255};
-constexpr RGBA RowBoxColour = {0, 0, 0, 187};
 
 // Moving down, the cursor row becomes the last row of the window; moving up,
 // the first. listTop is never reset, so the window keeps its place.
@@ -34,8 +34,12 @@ void FollowCursor() {
     if (Player.listTop < 0) Player.listTop = 0;
 }
 
+// The rows' boxes fade with the list: the host's text fade, which the
+// display sets to the list's fade, reaches the texts but not the boxes.
+RGBA RowBoxColour() { return {0, 0, 0, FadedBoxAlpha(Player.listFade)}; }
+
 void DrawRow(float x, float rowHeight, const char* text, RGBA textColour) {
-    DrawFittedText(x, ScreenYOfHeight(rowHeight), text, RowBoxColour, textColour,
+    DrawFittedText(x, ScreenYOfHeight(rowHeight), text, RowBoxColour(), textColour,
                    Settings.ITEM_PADDING_X, Settings.ITEM_PADDING_Y, Settings.LIST_ITEM_HEIGHT,
                    Settings.LIST_MAX_CHARS, false, 0.0f, AutomaticBoxHeight, 0.0f);
 }

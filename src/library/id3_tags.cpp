@@ -31,6 +31,18 @@ void StoreText(char*& field, const char* text) {
     field = copy;
 }
 
+constexpr uint16_t ByteOrderMark = 0xFEFF;
+
+// Converts the zero-ended UTF-16 text into `out`. A byte-order mark at its
+// start (a UTF-8 text written with one, or a UTF-16 text whose mark was
+// written twice) is no character: the code page has none for it and would
+// show a "?" in front of the text.
+void ConvertWide(const uint16_t* wide, char* out) {
+    if (wide[0] == ByteOrderMark) ++wide;
+    const AnsiText converted = WideToAnsi(wide);
+    std::memcpy(out, converted.text, sizeof converted.text);
+}
+
 // `count` UTF-16 units from `bytes` in the given byte order, converted.
 void DecodeUtf16(const uint8_t* bytes, uint32_t count, bool bigEndian, char* out) {
     uint16_t wide[TextLimit + 1] = {};
@@ -40,8 +52,7 @@ void DecodeUtf16(const uint8_t* bytes, uint32_t count, bool bigEndian, char* out
         const uint8_t second = bytes[2 * i + 1];
         wide[i] = bigEndian ? uint16_t(first << 8 | second) : uint16_t(second << 8 | first);
     }
-    const AnsiText converted = WideToAnsi(wide);
-    std::memcpy(out, converted.text, sizeof converted.text);
+    ConvertWide(wide, out);
 }
 
 constexpr uint16_t Replacement = '?';  // stands for a sequence that is not UTF-8
@@ -112,8 +123,7 @@ void DecodeUtf8(const uint8_t* bytes, uint32_t size, char* out) {
         }
         bytes += taken;
     }
-    const AnsiText converted = WideToAnsi(wide);
-    std::memcpy(out, converted.text, sizeof converted.text);
+    ConvertWide(wide, out);
 }
 
 // Decodes the data of a text frame of `size` bytes (at least 1) into the
@@ -238,6 +248,25 @@ uint32_t FrameSize(const uint8_t* sizeBytes, const FrameLayout& layout) {
 
 bool IsFrameIdCharacter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+bool HasTopBitSet(const uint8_t* sizeBytes) {
+    return ((sizeBytes[0] | sizeBytes[1] | sizeBytes[2] | sizeBytes[3]) & 0x80) != 0;
+}
+
+// Whether a frame header of a version 3 or 4 tag stands at `at`, with `room`
+// bytes from there to the end of the body: four identifier characters and a
+// size that is not 0 and fits. Text in capitals has the identifier's look,
+// but its next four letters make no size that fits. In version 4 the
+// synchsafe reading counts unless a top bit rules it out; it is never more
+// than the plain one.
+bool LooksLikeFrameHeader(const uint8_t* at, size_t room, bool version4) {
+    if (room < 10 || !IsFrameIdCharacter(at[0]) || !IsFrameIdCharacter(at[1]) ||
+        !IsFrameIdCharacter(at[2]) || !IsFrameIdCharacter(at[3]))
+        return false;
+    const bool plain = !version4 || HasTopBitSet(at + 4);
+    const uint32_t size = plain ? BigEndian32(at + 4) : Synchsafe(at + 4);
+    return size != 0 && size <= room - 10;
+}
+
 // Where the zero bytes that run to the end of the body begin: its length
 // when the last byte is not zero.
 size_t PaddingStart(const uint8_t* body, size_t length) {
@@ -252,19 +281,20 @@ bool IsFrameBoundary(const uint8_t* body, size_t length, size_t paddingStart, si
     if (position == length) return true;
     if (position > length) return false;
     if (position >= paddingStart) return true;
-    const uint8_t* at = body + position;
-    return length - position >= 10 && IsFrameIdCharacter(at[0]) && IsFrameIdCharacter(at[1]) &&
-           IsFrameIdCharacter(at[2]) && IsFrameIdCharacter(at[3]);
+    return LooksLikeFrameHeader(body + position, length - position, true);
 }
 
-// Some tagging programs wrote version 4 frame sizes as plain numbers. When
-// the synchsafe size leads nowhere a frame could end but the plain one does,
-// the frame was written that way; otherwise the synchsafe size holds.
+// Some tagging programs wrote version 4 frame sizes as plain numbers. A size
+// byte with its top bit set is one of those: a synchsafe number never has
+// it. Otherwise, when the synchsafe size leads nowhere a frame could end but
+// the plain one does, the frame was written that way; else the synchsafe
+// size holds.
 uint32_t Version4FrameSize(const uint8_t* body, size_t length, size_t paddingStart,
                            size_t position) {
     const uint8_t* sizeBytes = body + position + 4;
-    const uint32_t synchsafe = Synchsafe(sizeBytes);
     const uint32_t plain = BigEndian32(sizeBytes);
+    if (HasTopBitSet(sizeBytes)) return plain;
+    const uint32_t synchsafe = Synchsafe(sizeBytes);
     const size_t room = length - position - 10;
     if (plain == synchsafe || plain > room) return synchsafe;
     if (synchsafe <= room && IsFrameBoundary(body, length, paddingStart, position + 10 + synchsafe))
@@ -322,11 +352,17 @@ void ReadTagBody(TrackRecord& record, uint8_t* body, size_t length, uint8_t vers
     // Up to version 3 the whole body is unsynchronised at once, extended
     // header included.
     if (unsynchronised && !layout.perFrameUnsynchronisation) length = Resynchronise(body, length);
+    // Some taggers set the extended-header flag and write no extended
+    // header: when its size makes no sense and a frame stands where it would
+    // be, the frames are walked from there.
     if (version != 2 && (flags & TagExtendedHeader)) {
         size_t skip = 0;
-        if (!ExtendedHeaderSize(body, length, version, &skip)) return;
-        body += skip;
-        length -= skip;
+        if (ExtendedHeaderSize(body, length, version, &skip)) {
+            body += skip;
+            length -= skip;
+        } else if (!LooksLikeFrameHeader(body, length, version == 4)) {
+            return;
+        }
     }
     WalkFrames(record, body, length, layout, unsynchronised);
 }

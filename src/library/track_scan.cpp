@@ -8,6 +8,7 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/saved_track.h"
 #include "library/track_index.h"
 #include "library/track_list_release.h"
 #include "library/track_record.h"
@@ -102,7 +103,15 @@ NameList ListFilesWithExtension(const char* folder, const char* extension) {
     return list;
 }
 
+// The host frees its list when it is done with it and may build it again
+// later in the same session. The stations are the player's: they keep their
+// names and paths (and their saved tracks), so that the next build finds
+// and scans them again; only the records go.
 void ReleaseFolderStations() {
+    // The current station's live track is in the host's index, which is
+    // cleared below.
+    if (FolderStation* current = CurrentFolderStation())
+        current->savedTrackIndex = HostUserTrackIndex();
     // The host's list variables name records freed below; the host walks its
     // list through them at any later moment, so they must name nothing.
     HostUserTrackList() = nullptr;
@@ -110,9 +119,16 @@ void ReleaseFolderStations() {
     HostUserTrackIndex() = 0;
     for (int32_t i = 0; i < Player.folderCount && i < MaxFolderStations; ++i) {
         FolderStation& station = Player.stations[i];
+        NoteSavedTrack(station);
+        ReleaseTrackList(station);
+    }
+}
+
+void FreeFolderStationSlots() {
+    ReleaseFolderStations();
+    for (FolderStation& station : Player.stations) {
         std::free(station.name);
         std::free(station.path);
-        ReleaseTrackList(station);
         station.name = nullptr;
         station.path = nullptr;
     }

@@ -12,10 +12,13 @@ void ScanStation(int32_t index);
 // enumeration order. The caller frees the list.
 NameList ListFilesWithExtension(const char* folder, const char* extension);
 
-// Frees every folder station's name, path and records and leaves the host's
-// list variables empty. The host reaches it through its patched list-freeing
-// call.
+// Frees every folder station's records and leaves the host's list variables
+// empty; names, paths and saved tracks stay for the next build. The host
+// reaches it through its patched list-freeing call.
 void ReleaseFolderStations();
+// Frees everything the slots own, names and paths too: for a second start-up
+// and for putting the plug-in back into its just-loaded state.
+void FreeFolderStationSlots();
 
 // Whether `folder`, a separator and `name` fit a record's path, NUL included.
 bool TrackPathFits(const char* folder, const char* name);

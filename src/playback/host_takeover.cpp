@@ -3,17 +3,17 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "library/saved_track.h"
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
 
-void InstallHostPatches() {
-    PatchCall(HostAddress(HostRole::TrackListBuildCall), RebuildTrackLists);
-    PatchCall(HostAddress(HostRole::TrackListFreeCall), ReleaseFolderStations);
+bool InstallHostPatches() {
     // mov eax, 1; ret: the host's check always answers 1.
-    const uint32_t check = HostAddress(HostRole::UserTrackCheck);
-    PatchByte(check, 0xB8);
-    PatchWord32(check + 1, 1);
-    PatchByte(check + 5, 0xC3);
+    constexpr uint8_t CheckAnswersOne[] = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
+    return PatchCall(HostAddress(HostRole::TrackListBuildCall), RebuildTrackLists) &&
+           PatchCall(HostAddress(HostRole::TrackListFreeCall), ReleaseFolderStations) &&
+           PatchBytes(HostAddress(HostRole::UserTrackCheck), CheckAnswersOne,
+                      sizeof CheckAnswersOne);
 }
 
 void RebuildTrackLists() {
@@ -30,15 +30,12 @@ void RebuildTrackLists() {
     HostUserTrackIndex() = 0;
     for (int32_t i = 0; i < Player.folderCount; ++i) {
         FolderStation& station = Player.stations[i];
-        // A station the host has released has no folder left to scan; its
-        // list is already empty.
-        if (station.path != nullptr) ScanStation(i);
-        // A station keeps its saved track and position while that track is
-        // still in its new list; otherwise it starts over at its first track.
-        if (station.savedTrackIndex < 0 || station.savedTrackIndex >= station.trackCount) {
-            station.savedTrackIndex = 0;
-            station.savedPositionMs = 0;
-        }
+        // A station keeps its saved track, by its file, and its position
+        // while that file is still in its new list: files added or removed
+        // before it move its index.
+        NoteSavedTrack(station);
+        ScanStation(i);
+        FindSavedTrack(station);
     }
 
     // The current station stays current. The host's variables describe its

@@ -1,8 +1,10 @@
 #pragma once
 
 // Redirects the host's list building and freeing to the plug-in and makes the
-// host's user-track check answer 1. Made once, never undone.
-void InstallHostPatches();
+// host's user-track check answer 1. Made once, never undone while the plug-in
+// runs. False when a write failed: the plug-in is then off and the host as it
+// was.
+bool InstallHostPatches();
 // Scans every folder station again and publishes the current folder
 // station's list to the host (station 0's while none is current).
 void RebuildTrackLists();

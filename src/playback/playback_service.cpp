@@ -16,15 +16,16 @@ namespace {
 inline constexpr uint8_t ReturnInstruction = 0xC3;
 
 // While one of our stations plays, the host's own music routine returns at
-// once; on Radio Off it gets its first instruction back.
-void FollowHostMusicRoutine() {
+// once; on Radio Off it gets its first instruction back. False when the write
+// failed and the plug-in is off.
+bool FollowHostMusicRoutine() {
     const uint32_t routine = HostAddress(HostRole::MusicService);
     if (Player.savedServiceByte == 0) Player.savedServiceByte = ReadCodeByte(routine);
     const uint8_t first = ReadCodeByte(routine);
-    if (!IsRadioOff() && first != ReturnInstruction)
-        PatchByte(routine, ReturnInstruction);
-    else if (IsRadioOff() && first == ReturnInstruction)
-        PatchByte(routine, Player.savedServiceByte);
+    if (!IsRadioOff() && first != ReturnInstruction) return PatchByte(routine, ReturnInstruction);
+    if (IsRadioOff() && first == ReturnInstruction)
+        return PatchByte(routine, Player.savedServiceByte);
+    return true;
 }
 
 void ServiceOpenStream() {
@@ -55,7 +56,7 @@ void ServicePlayback() {
     }
     if (Player.stream != nullptr && api.AIL_pause_stream != nullptr)
         api.AIL_pause_stream(Player.stream, 0);
-    FollowHostMusicRoutine();
+    if (!FollowHostMusicRoutine()) return;
     if (IsRadioOff()) {
         StopStream();
         return;

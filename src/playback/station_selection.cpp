@@ -1,13 +1,13 @@
 #include "playback/station_selection.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
 #include "library/track_index.h"
 #include "library/track_record.h"
+#include "playback/shuffle_draw.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void AdvanceTrack() {
     CloseStream();
     if (FolderStation* station = CurrentFolderStation()) {
         if (station->shuffle && HostUserTrackCount() > 0)
-            HostUserTrackIndex() = std::rand() % HostUserTrackCount();
+            HostUserTrackIndex() = ShuffleIndex(HostUserTrackCount());
         else
             StepHostTrackIndex();
         station->savedTrackIndex = HostUserTrackIndex();

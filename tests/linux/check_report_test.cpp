@@ -510,9 +510,9 @@ std::vector<CheckCase> Cases() {
          0,
          "warning",
          {{"warning",
-           "the file starts with a byte-order mark (UTF-8): the plug-in skips the mark "
-           "and reads the file as Unicode"}},
-         {{"NEXT_TRACK", "39"}, {"BROWSE_LIST", "77"}, {"LINE_GAP", "9.00"}}},
+           "saved as UTF-8 with a mark: the first section is not read; save it as ANSI"},
+          {"warning", "lines 1 to 3: outside any section: the plug-in reads nothing there"}},
+         {{"NEXT_TRACK", "34"}, {"BROWSE_LIST", "76"}, {"LINE_GAP", "9.00"}}},
         {"byte-order mark, UTF-16",
          [](const TempDir& g) {
              std::string utf16 = "\xFF\xFE";

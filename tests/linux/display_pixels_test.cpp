@@ -75,6 +75,7 @@ std::vector<RGBA> WholeFrame() {
 
 class DisplayPixels : public DisplayTest {
 protected:
+    bool PaintsPixels() const override { return true; }
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_TRUE(SimHasFramebuffer());
@@ -170,9 +171,9 @@ TEST_F(DisplayPixels, ATextFadeAbove255DrawsAs255) {
         return pixels;
     }();
     Settings.FADE_OUT_MP3_STATION = 1;
-    Player.panelCountdown = 200;  // the host gets a fade of 995
+    Player.panelCountdown = 200;  // 995 by the countdown; the host gets at most 255
     SimDrawFrame();
-    ASSERT_EQ(CallsOf("HostSetTextFade").at(1).numbers[0], 995.0f);
+    ASSERT_EQ(CallsOf("HostSetTextFade").at(1).numbers[0], 255.0f);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x)
             ASSERT_EQ(SimFramePixel(x, y), opaque[size_t(y) * 640 + size_t(x)]) << x << "," << y;
@@ -186,10 +187,10 @@ uint8_t MostRed(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return most;
 }
 
-// The text fade caps the alpha of text and boxes once: a colour whose alpha
-// is already the fade is not faded a second time, and the black boxes fade
-// with the text instead of staying until the list closes.
-TEST_F(DisplayPixels, TheTextFadeCapsTextAndBoxAlphaOnce) {
+// The text fade caps the alpha of text once: a colour whose alpha is already
+// the fade is not faded a second time. As in the host, it does not reach a
+// filled rectangle, which is drawn at its own colour's alpha.
+TEST_F(DisplayPixels, TheTextFadeCapsTextAlphaOnceAndLeavesRectangles) {
     struct Case {
         uint8_t colourAlpha;
         float fade;
@@ -204,7 +205,7 @@ TEST_F(DisplayPixels, TheTextFadeCapsTextAndBoxAlphaOnce) {
         SimDisplayBeginFrame();
         HostSetTextFade(c.fade);
         HostDrawRect(HostRect{10, 60, 60, 10}, RGBA{255, 0, 0, c.colourAlpha});
-        EXPECT_EQ(SimFramePixel(30, 30).red, Over(255, c.drawnAlpha, SimSceneColour.red));
+        EXPECT_EQ(SimFramePixel(30, 30).red, Over(255, c.colourAlpha, SimSceneColour.red));
 
         // A large "I" without shadow: its stem is fully covered.
         HostTextPresetNumberA(0);
@@ -217,7 +218,7 @@ TEST_F(DisplayPixels, TheTextFadeCapsTextAndBoxAlphaOnce) {
 }
 
 // A chosen track fades the list out: each of its frames draws the boxes
-// behind the rows at the fade, capped at their own alpha of 187.
+// behind the rows at their alpha of 187 scaled by the fade.
 TEST_F(DisplayPixels, TheListFadesOutWithItsBoxes) {
     std::vector<TrackSpec> tracks = {{"First", "Lilith", nullptr}, {"Second", "Lilith", nullptr}};
     MakeCurrent(AddFolderStation("Chill", tracks));
@@ -232,7 +233,7 @@ TEST_F(DisplayPixels, TheListFadesOutWithItsBoxes) {
         const DrawnLine* row = LineWithText(lines, "Lilith - First");
         ASSERT_NE(row, nullptr);
         const int32_t y = int32_t((row->box.top + row->box.bottom) / 2.0f);
-        const uint8_t alpha = uint8_t(std::min(fade, 187));
+        const auto alpha = uint8_t(float(fade) / 255.0f * 187.0f);
         EXPECT_EQ(SimFramePixel(int32_t(row->box.left), y), BoxOverScene({0, 0, 0, alpha}));
     }
     SimDrawFrame();

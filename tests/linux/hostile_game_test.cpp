@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,13 +116,15 @@ std::string TrackTitle(int32_t station, int32_t track) {
 }
 
 struct HostileCase {
-    const char* name;
+    const char* name;  // also the test's name, in words run together
     std::function<void(const TempDir& game)> layOut;
     int32_t folderCount;
     std::vector<int32_t> trackCounts;  // of the first stations, in table order
     int32_t nextTrackKey;              // what the settings end up with
     std::function<void()> moreChecks;  // after start-up, may be empty
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 const int32_t DefaultNextTrack = 34;
 
@@ -214,12 +217,15 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_EQ(std::strlen(tracks[0]->path), 250u);
              EXPECT_EQ(std::strlen(tracks[1]->path), 259u);
          }},
-        {"10,000 files in one station",
-         [](const TempDir& game) { LinkTracks(game, "mp3_stations/Many", 10000); },
+        // Enough files for the folder's name list to grow five times over
+        // and for a count kept in a byte to wrap; how the time grows with
+        // thousands of tracks is measured by the benchmarks.
+        {"300 files in one station",
+         [](const TempDir& game) { LinkTracks(game, "mp3_stations/Many", 300); },
          1,
-         {10000},
+         {300},
          DefaultNextTrack,
-         [] { EXPECT_EQ(TrackTitle(0, 9999), "t09999.mp3"); }},
+         [] { EXPECT_EQ(TrackTitle(0, 299), "t00299.mp3"); }},
         {"13 station folders",
          [](const TempDir& game) {
              for (int i = 1; i <= 13; ++i) {
@@ -370,56 +376,68 @@ constexpr const char* ProgramKeys =
     "5:1,20:PageDown,30:L,35:Down,40:Up,45:Up,50:Enter,60:L,"
     "65:Right,70:L,75:LCtrl";
 
-class HostileGameFolders : public PluginTest {};
+class HostileGameFolders : public PluginTest, public ::testing::WithParamInterface<HostileCase> {};
 
-TEST_F(HostileGameFolders, StartScanAndPlayWithoutHarm) {
-    for (const HostileCase& c : HostileCases()) {
-        SCOPED_TRACE(c.name);
-        TempDir folder;
-        c.layOut(folder);
-        const fs::path scripts = folder.path() / "scripts";
-        const fs::path ini = scripts / "jukelo.ini";
-        const std::string scriptsBefore = fs::is_directory(scripts) ? "" : Snapshot(scripts);
-        const std::string iniBefore = Snapshot(ini);
+TEST_P(HostileGameFolders, StartScanAndPlayWithoutHarm) {
+    const HostileCase& c = GetParam();
+    c.layOut(game);
+    const fs::path scripts = game.path() / "scripts";
+    const fs::path ini = scripts / "jukelo.ini";
+    const std::string scriptsBefore = fs::is_directory(scripts) ? "" : Snapshot(scripts);
+    const std::string iniBefore = Snapshot(ini);
 
-        // In this process: the start-up, then a short run.
-        ResetPluginToLoaded();
-        // Every setting at its default but what the settings file gives.
-        SettingsRecord expected = Settings;
-        expected.NEXT_TRACK = c.nextTrackKey;
-        SimConfig config;
-        config.gameDir = folder.str();
-        StartHost(config);
-        SimStartGraphics();
-        EXPECT_EQ(Player.folderCount, c.folderCount);
-        for (size_t i = 0; i < c.trackCounts.size() && int32_t(i) < Player.folderCount; ++i) {
-            SCOPED_TRACE("station " + std::to_string(i));
-            EXPECT_EQ(WalkStation(Player.stations[i]).size(), size_t(c.trackCounts[i]));
-        }
-        EXPECT_EQ(std::memcmp(&Settings, &expected, sizeof expected), 0)
-            << "next track key " << Settings.NEXT_TRACK;
-        if (c.moreChecks) c.moreChecks();
-        ShortRun();
-        for (int32_t i = 0; i < Player.folderCount; ++i) WalkStation(Player.stations[i]);
-        SimShutdownGraphics();
-        ResetPluginToLoaded();
+    // In this process: the start-up, then a short run. Every setting ends at
+    // its default but what the settings file gives.
+    SettingsRecord expected = Settings;
+    expected.NEXT_TRACK = c.nextTrackKey;
+    SimStartGraphics();
+    EXPECT_EQ(Player.folderCount, c.folderCount);
+    for (size_t i = 0; i < c.trackCounts.size() && int32_t(i) < Player.folderCount; ++i) {
+        SCOPED_TRACE("station " + std::to_string(i));
+        EXPECT_EQ(WalkStation(Player.stations[i]).size(), size_t(c.trackCounts[i]));
+    }
+    EXPECT_EQ(std::memcmp(&Settings, &expected, sizeof expected), 0)
+        << "next track key " << Settings.NEXT_TRACK;
+    if (c.moreChecks) c.moreChecks();
+    ShortRun();
+    for (int32_t i = 0; i < Player.folderCount; ++i) WalkStation(Player.stations[i]);
+    SimShutdownGraphics();
+    ResetPluginToLoaded();
 
-        // The programs, which must end in time and well.
-        const SimRun scan = RunSim(ProgramTimeLimit, "scan " + folder.str());
-        EXPECT_EQ(scan.status, 0) << scan.output.substr(0, 2000);
-        const SimRun run =
-            RunSim(ProgramTimeLimit,
-                   "--game-dir " + folder.str() + " --headless --frames 90 --keys " + ProgramKeys);
-        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    // The programs, which must end in time and well.
+    const SimRun scan = RunSim(ProgramTimeLimit, "scan " + game.str());
+    EXPECT_EQ(scan.status, 0) << scan.output.substr(0, 2000);
+    const SimRun run =
+        RunSim(ProgramTimeLimit,
+               "--game-dir " + game.str() + " --headless --frames 90 --keys " + ProgramKeys);
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
 
-        // Compared whole, not shown: a megabyte of difference helps nobody.
-        if (iniBefore != "missing") {
-            EXPECT_TRUE(Snapshot(ini) == iniBefore) << "the settings file changed";
-        }
-        if (!scriptsBefore.empty()) {
-            EXPECT_TRUE(Snapshot(scripts) == scriptsBefore) << "the file named scripts changed";
-        }
+    // Compared whole, not shown: a megabyte of difference helps nobody.
+    if (iniBefore != "missing") {
+        EXPECT_TRUE(Snapshot(ini) == iniBefore) << "the settings file changed";
+    }
+    if (!scriptsBefore.empty()) {
+        EXPECT_TRUE(Snapshot(scripts) == scriptsBefore) << "the file named scripts changed";
     }
 }
+
+// "a pipe and a socket named .mp3" as APipeAndASocketNamedMp3: the words of a
+// case's description joined, each starting with a capital.
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            wordStart = wordStart || *c == ' ' || *c == '-' || *c == '.';
+            continue;
+        }
+        name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, HostileGameFolders, ::testing::ValuesIn(HostileCases()),
+                         CaseName);
 
 }  // namespace

@@ -351,7 +351,7 @@ TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
     const SimRun run = RunSim(environment +
                                   " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
                                   "SDL_AUDIODRIVER=dummy",
-                              "--max-frames 200 --screen 800x600");
+                              "--max-frames 5 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
 }

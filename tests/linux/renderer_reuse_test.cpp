@@ -95,6 +95,7 @@ const Frame Frames[] = {
 
 class RendererReuse : public DisplayTest {
 protected:
+    bool PaintsPixels() const override { return true; }
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_TRUE(SimHasFramebuffer());

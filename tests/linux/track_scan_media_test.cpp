@@ -98,14 +98,15 @@ TEST_F(MediaScan, HugeTagClaimAllocatesNothingNearTheClaim) {
     EXPECT_STREQ(station.firstTrack->title, "Claim");
 }
 
-TEST_F(MediaScan, StartUpThenScanGivesEveryStationItsList) {
+// Start-up alone scans every station, not only the one the host is shown.
+TEST_F(MediaScan, StartUpGivesEveryStationItsList) {
     for (int i = 0; i < 10; ++i)
         game.WriteFile("mp3_stations/S" + std::to_string(i) + "/t.mp3", Mp3File());
     SimStartGraphics();
     ASSERT_EQ(Player.folderCount, 10);
     EXPECT_EQ(Player.currentStation, 19);
     for (int32_t i = 0; i < Player.folderCount; ++i) {
-        if (Player.stations[i].trackCount == 0) ScanStation(i);
+        SCOPED_TRACE("station " + std::to_string(i));
         EXPECT_EQ(TrackFileNames(Player.stations[i]), std::vector<std::string>{"t.mp3"});
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,121 @@ TEST(TxdTool, ASkinMakersOwnFileIsListedAndUnpackedWhole) {
               (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(ReadPng(dir.path() / "out" / "dial_needle-2.png", width, height),
               (std::vector<uint8_t>{0x80, 0x80, 0x80, 0x80}));
+}
+
+// CRC-32 as PNG chunks carry it.
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    return BigEndian(uint32_t(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// The start of a PNG of `side` x `side` RGBA pixels: its header is whole, its
+// pixel data a few bytes. Only a reader that decodes before it looks at the
+// size needs more.
+std::string PngHeaderOnly(uint32_t side) {
+    const std::string header = BigEndian(side) + BigEndian(side) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", std::string("\x78\x9C", 2)) + PngChunk("IEND", "");
+}
+
+// Inputs the tool refuses before it reads them: no folder, pipe or device,
+// no file above the size read at most, no picture above the size the host
+// loads, each with a message and exit 1. (A pipe nobody writes would block a
+// reader for good; the run is cut short should it try.)
+TEST(TxdTool, UnreadableInputsAreRefusedBeforeTheyAreRead) {
+    TempDir dir;
+    dir.MakeDir("folder.txd");
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.txd").c_str(), 0600), 0);
+    { std::ofstream huge(dir.path() / "huge.txd", std::ios::binary); }
+    fs::resize_file(dir.path() / "huge.txd", (uintmax_t(128) << 20) + 1);  // sparse
+    dir.WriteFile("huge.png", PngHeaderOnly(8192));
+    dir.WriteFile("wide.png", PngHeaderOnly(2048));
+    dir.WriteFile("out.txd", "an earlier file");
+    const struct {
+        const char* command;
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"list", "folder.txd", "is a folder"},
+        {"unpack", "folder.txd", "is a folder"},
+        {"list", "pipe.txd", "not a regular file"},
+        {"unpack", "pipe.txd", "not a regular file"},
+        {"list", "/dev/null", "not a regular file"},
+        {"list", "huge.txd", "more than the 128 MB"},
+        {"pack", "folder.txd", "is a folder"},
+        {"pack", "huge.png", "size 8192x8192 is too large"},
+        {"pack", "wide.png", "size 2048x2048 is too large"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = c.path[0] == '/' ? c.path : (dir.path() / c.path).string();
+        SCOPED_TRACE(std::string(c.command) + " " + input);
+        const std::string output =
+            std::string(c.command) == "pack"     ? Quoted(dir.path() / "out.txd") + " --force"
+            : std::string(c.command) == "unpack" ? Quoted(dir.path() / "unpacked")
+                                                 : std::string();
+        const SimRun run = RunSim(
+            "timeout 20", "txd " + std::string(c.command) + " " + Quoted(input) + " " + output);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(ReadText(dir.path() / "out.txd"), "an earlier file");
+    }
+}
+
+// A file that exists is replaced only with --force; an input never.
+TEST(TxdTool, ExistingFilesAreReplacedOnlyWhenForcedAndInputsNever) {
+    TempDir dir;
+    const std::vector<uint8_t> rgba = Pixels(2, 2);
+    WritePng(dir.path() / "in.png", 2, 2, rgba);
+    const fs::path txd = dir.path() / "skin.txd";
+    ASSERT_EQ(Txd("pack " + Quoted(dir.path() / "in.png") + " " + Quoted(txd)).status, 0);
+    const std::string packed = ReadText(txd);
+    const std::string picture = ReadText(dir.path() / "in.png");
+    dir.WriteFile("out/jk_2001.png", "the skin maker's own picture");
+    dir.WriteFile("out.txd", "an earlier file");
+
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"unpack " + Quoted(txd) + " " + Quoted(dir.path() / "out"), 1, "exists"},
+        {"pack " + Quoted(dir.path() / "in.png") + " " + Quoted(dir.path() / "out.txd"), 1,
+         "exists"},
+        {"pack " + Quoted(dir.path() / "in.png") + " " + Quoted(dir.path() / "in.png"), 1,
+         "is an input"},
+        {"pack " + Quoted(dir.path() / "in.png") + " " + Quoted(dir.path() / "in.png") + " --force",
+         1, "is an input"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.arguments);
+        const SimRun run = Txd(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(ReadText(dir.path() / "out" / "jk_2001.png"), "the skin maker's own picture");
+        EXPECT_EQ(ReadText(dir.path() / "out.txd"), "an earlier file");
+        EXPECT_EQ(ReadText(dir.path() / "in.png"), picture);
+    }
+
+    ASSERT_EQ(Txd("unpack " + Quoted(txd) + " " + Quoted(dir.path() / "out") + " --force").status,
+              0);
+    uint32_t width = 0, height = 0;
+    EXPECT_EQ(ReadPng(dir.path() / "out" / "jk_2001.png", width, height), rgba);
+    ASSERT_EQ(Txd("pack " + Quoted(dir.path() / "in.png") + " " + Quoted(dir.path() / "out.txd") +
+                  " --force")
+                  .status,
+              0);
+    EXPECT_EQ(ReadText(dir.path() / "out.txd"), packed);
 }
 
 struct ErrorCase {

@@ -96,40 +96,69 @@ TEST_F(DevicePanel, FadingAtCountdown40) {
     }
 }
 
-TEST_F(DevicePanel, FullStackOfAFolderStation) {
-    PlayFolderTrack({"Title", "Artist", "Album"});
-    SetStreamPosition(3725000, 4000000);
+// The station lines of a folder station from the top: the time line while a
+// stream tells its length, title, album, artist (empty ones leave no gap,
+// missing title and artist read "Info unavailable"), the station's name.
+struct StackCase {
+    const char* name;
+    TrackSpec track;
+    bool streamOpen;
+    int32_t currentMs;
+    int32_t totalMs;
+    std::vector<Line> lines;
+};
+
+void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderStationStack : public DevicePanel, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(FolderStationStack, LinesFromTheTop) {
+    const StackCase& c = GetParam();
+    PlayFolderTrack(c.track);
+    if (c.streamOpen) SetStreamPosition(c.currentMs, c.totalMs);
     DrawDevicePanel();
-    ExpectLines(
-        {{"62:05 / 66:40", 155}, {"Title", 170}, {"Album", 185}, {"Artist", 200}, {"Chill", 215}});
+    ExpectLines(c.lines);
     EXPECT_EQ(HelperLine(), "Press L to show list.");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, FolderStationStack,
+    ::testing::Values(
+        StackCase{"FullStack",
+                  {"Title", "Artist", "Album"},
+                  true,
+                  3725000,
+                  4000000,
+                  {{"62:05 / 66:40", 155},
+                   {"Title", 170},
+                   {"Album", 185},
+                   {"Artist", 200},
+                   {"Chill", 215}}},
+        StackCase{"NoStreamLengthLeavesOutTheTimeLine",
+                  {"Title", "Artist", "Album"},
+                  true,
+                  1000,
+                  0,
+                  {{"Title", 155}, {"Album", 170}, {"Artist", 185}, {"Chill", 200}}},
+        StackCase{"EmptyAlbumLeavesNoGap",
+                  {"Title", "Artist", ""},
+                  true,
+                  0,
+                  1000,
+                  {{"00:00 / 00:01", 155}, {"Title", 170}, {"Artist", 185}, {"Chill", 200}}},
+        StackCase{"MissingTitleAndArtistReadInfoUnavailable",
+                  {"", nullptr, nullptr},
+                  false,
+                  0,
+                  0,
+                  {{"Info unavailable", 155}, {"Info unavailable", 170}, {"Chill", 185}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevicePanel, TimeLineFormat) {
     PlayFolderTrack({"T", "A", nullptr});
     SetStreamPosition(5000, 59999);
     DrawDevicePanel();
     EXPECT_EQ(StationLines().at(0).text, "00:05 / 00:59");
-}
-
-TEST_F(DevicePanel, NoStreamLengthLeavesOutTheTimeLine) {
-    PlayFolderTrack({"Title", "Artist", "Album"});
-    SetStreamPosition(1000, 0);
-    DrawDevicePanel();
-    ExpectLines({{"Title", 155}, {"Album", 170}, {"Artist", 185}, {"Chill", 200}});
-}
-
-TEST_F(DevicePanel, EmptyAlbumLeavesNoGap) {
-    PlayFolderTrack({"Title", "Artist", ""});
-    SetStreamPosition(0, 1000);
-    DrawDevicePanel();
-    ExpectLines({{"00:00 / 00:01", 155}, {"Title", 170}, {"Artist", 185}, {"Chill", 200}});
-}
-
-TEST_F(DevicePanel, MissingTitleAndArtistReadInfoUnavailable) {
-    PlayFolderTrack({"", nullptr, nullptr});
-    DrawDevicePanel();
-    ExpectLines({{"Info unavailable", 155}, {"Info unavailable", 170}, {"Chill", 185}});
 }
 
 TEST_F(DevicePanel, PlayingIndexPastTheListShowsOnlyTheSprite) {

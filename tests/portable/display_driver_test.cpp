@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,32 @@ TEST_F(DisplayDriver, ChoosingATrackFadesTheListOutOverElevenFrames) {
     EXPECT_FLOAT_EQ(Player.listFade, 35.0f);
 }
 
+// The host's text fade does not reach the boxes behind the list's rows, so
+// their alpha of 187 fades with the list by their own colour.
+TEST_F(DisplayDriver, TheListsBoxesFadeWithItsRows) {
+    MakeCurrent(AddFolderStation("One", {{"T", "A", nullptr}}));
+    ShowDevice();
+    SetListMode(true);
+    Player.listFade = 255.0f;
+    Player.listFadeStep = -20.0f;
+
+    int listFrames = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        SimDrawFrame();
+        if (!ListDrawn()) continue;
+        ++listFrames;
+        for (const DrawnLine& line : DrawnLines()) {
+            if (line.text != "A - T" && line.text != "Track 1/1") continue;
+            SCOPED_TRACE(line.text + " at fade " + std::to_string(line.fade));
+            EXPECT_NEAR(line.boxColour.alpha, line.fade / 255.0f * 187.0f, 1.0f);
+            if (line.fade == 255.0f) {
+                EXPECT_EQ(line.boxColour.alpha, 187);
+            }
+        }
+    }
+    EXPECT_EQ(listFrames, 11);
+}
+
 TEST_F(DisplayDriver, ListModeEndsWithoutTouchingTheHostWhenTheToggleIsOff) {
     Settings.CONTROL_DISABLE_TOGGLE = 0;
     HostControlsDisabled() = 1;
@@ -130,7 +157,8 @@ TEST_F(DisplayDriver, PanelCountdownFromTwoHundred) {
     }
     ASSERT_EQ(fades.size(), 200u);  // 149 opaque, 50 fading, one at 0
     for (size_t i = 0; i < 149; ++i) {
-        EXPECT_EQ(fades[i], float(199 - i) * 5.0f) << i;  // the host gets it unclamped
+        // 995 down to 255 by the countdown; the host's fade ends at opaque.
+        EXPECT_EQ(fades[i], std::min(float(199 - i) * 5.0f, 255.0f)) << i;
         EXPECT_EQ(alphas[i], 255) << i;
     }
     for (size_t i = 149; i < 200; ++i) {

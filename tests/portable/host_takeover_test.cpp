@@ -47,9 +47,18 @@ void ExpectHostListIs(int32_t stationIndex, int32_t index) {
 
 void ExpectHostListIsStationZero() { ExpectHostListIs(0, 0); }
 
+// A call instruction at `site` as a 32-bit host holds it: E8 and the target's
+// distance from the next instruction.
+void WriteCall(std::map<uint32_t, uint8_t>& code, uint32_t site, HostCallTarget target) {
+    const uint32_t distance = uint32_t(reinterpret_cast<uintptr_t>(target)) - (site + 5);
+    code[site] = 0xE8;
+    for (uint32_t i = 0; i < 4; ++i) code[site + 1 + i] = uint8_t(distance >> (8 * i));
+}
+
 TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero) {
     MakeStationFolders(game, {{"A", {1000, 1000, 1000, 1000, 1000}},
                               {"B", {1000, 1000, 1000, 1000, 1000, 1000, 1000}}});
+    const std::map<uint32_t, uint8_t> before = Sim().code;
     SimStartGraphics();
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Player.stations[1].trackCount, 7);
@@ -57,12 +66,18 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     EXPECT_EQ(HostUserTrackCount(), 5);
     EXPECT_EQ(HostUserTrackIndex(), 0);
     ExpectHostListIsStationZero();
-    EXPECT_EQ(CheckBytes(), (std::vector<uint8_t>{0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3}));
+    const std::vector<uint8_t> answerOne = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
+    EXPECT_EQ(CheckBytes(), answerOne);
     EXPECT_EQ(SimRunUserTrackCheck(), 1);
     EXPECT_EQ(Sim().callTargets[BuildCall], &RebuildTrackLists);
     EXPECT_EQ(Sim().callTargets[FreeCall], &ReleaseFolderStations);
-    EXPECT_EQ(ReadCodeByte(BuildCall), 0xE8);
-    EXPECT_EQ(Sim().patchWrites, 5);
+    // Those two calls and the check are all that changed in the host's code.
+    std::map<uint32_t, uint8_t> patched = before;
+    WriteCall(patched, BuildCall, &RebuildTrackLists);
+    WriteCall(patched, FreeCall, &ReleaseFolderStations);
+    for (uint32_t i = 0; i < 6; ++i) patched[Check + i] = answerOne[i];
+    EXPECT_EQ(Sim().code, patched);
+    EXPECT_EQ(Sim().patchWrites, 3);  // each change in one write
     EXPECT_TRUE(IsRadioOff());
 
     // The host's own list routines are no longer reached.
@@ -189,6 +204,62 @@ TEST_F(HostTakeover, HostRebuildKeepsThePlayerWhereItWas) {
     }
 }
 
+// Station B plays its third file, t02.mp3, when the folder changes and the
+// host rebuilds: B resumes that file at its place in the new list, or, when
+// the file is gone, the file that now stands at its index, from its start.
+TEST_F(HostTakeover, HostRebuildKeepsTheTrackByItsFile) {
+    const struct {
+        const char* what;
+        const char* added;    // a file put into B's folder
+        const char* removed;  // a file taken out of it
+        int32_t index;        // B's track afterwards
+        int32_t lengthMs;     // the length of the file it plays
+        bool positionKept;
+    } cases[] = {
+        {"a file added in front of it", "s00.mp3", nullptr, 3, 8200, true},
+        {"the file before it removed", nullptr, "t01.mp3", 1, 8200, true},
+        {"a file added after it", "u00.mp3", nullptr, 2, 8200, true},
+        {"its own file removed", nullptr, "t02.mp3", 2, 8300, false},
+    };
+    for (bool onRadio : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (onRadio ? ", radio current" : ""));
+            ResetPluginToLoaded();
+            StartHost(SimConfig{});
+            MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", {8000, 8100, 8200, 8300}}});
+            SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+            SimStartGraphics();
+            SelectStation(1);
+            Player.trackStep = 1;
+            AdvanceTrack();
+            AdvanceTrack();
+            SimRunFrames(4, 500);
+            ASSERT_EQ(StreamLengthMs(), 8200);
+            const int32_t leftAt = StreamPositionMs();
+            if (onRadio) StepTo(2);
+            if (c.added != nullptr) {
+                const auto file = game.WriteFile(std::string("mp3_stations/B/") + c.added, "");
+                SimCatalogAddStream(file.string(), 9000);
+            }
+            if (c.removed != nullptr)
+                std::filesystem::remove(game.path() / "mp3_stations/B" / c.removed);
+
+            SimHostStartsGame();
+            EXPECT_EQ(Player.stations[1].savedTrackIndex, c.index);
+            if (!onRadio) ExpectHostListIs(1, c.index);
+            if (onRadio) SelectStation(1);
+            SimRunFrame(10);
+            EXPECT_EQ(StreamLengthMs(), c.lengthMs);
+            if (c.positionKept) {
+                EXPECT_GE(StreamPositionMs(), leftAt);
+                EXPECT_LE(StreamPositionMs(), leftAt + 700);
+            } else {
+                EXPECT_LT(StreamPositionMs(), 100);
+            }
+        }
+    }
+}
+
 TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
     // What is current when the host frees: which list its variables describe
     // differs (the current station's, the last selected one's, station 0's).
@@ -226,36 +297,42 @@ TEST_F(HostTakeover, HostWalkingItsListRightAfterAFreeFindsItEmpty) {
     }
 }
 
-TEST_F(HostTakeover, HostFreeThenRebuildUsesNoReleasedBlock) {
-    MakeStationFolders(game, {{"A", {4000, 4000, 4000}}, {"B", {4000, 4000}}});
+// The host frees its list and builds it again later in the session: the
+// stations are found again, and the current one resumes its track, whose
+// index the free saved before it cleared the host's.
+TEST_F(HostTakeover, HostFreeThenRebuildFindsTheStationsAgain) {
+    MakeStationFolders(game, {{"A", {4000, 4100, 4200}}, {"B", {5000, 5100}}});
     SimStartGraphics();
     SelectStation(0);
+    Player.trackStep = 1;
+    AdvanceTrack();
+    AdvanceTrack();
     SimRunFrames(3, 500);
+    ASSERT_EQ(StreamLengthMs(), 4200);
 
     SimHostLeavesGame();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Player.stations[i].name, nullptr);
-        EXPECT_EQ(Player.stations[i].path, nullptr);
+        EXPECT_NE(Player.stations[i].name, nullptr);
+        EXPECT_NE(Player.stations[i].path, nullptr);
         EXPECT_EQ(Player.stations[i].firstTrack, nullptr);
         EXPECT_EQ(Player.stations[i].trackCount, 0);
     }
     EXPECT_EQ(SimUserTracks().ownFrees, 0);
+    EXPECT_EQ(HostUserTrackList(), nullptr);
+    EXPECT_EQ(Player.stations[0].savedTrackIndex, 2);
 
     SimHostStartsGame();
-    EXPECT_EQ(HostUserTrackList(), nullptr);
-    EXPECT_EQ(HostUserTrackCount(), 0);
-    EXPECT_EQ(HostUserTrackIndex(), 0);
-    EXPECT_TRUE(SimHostReadUserTracks(100).empty());
+    EXPECT_EQ(Player.stations[0].trackCount, 3);
+    EXPECT_EQ(Player.stations[1].trackCount, 2);
+    ExpectHostListIs(0, 2);
 
-    // The released stations stay in the ring and play nothing.
-    SimRunFrames(10, 500);
+    // Both stations play again.
+    SimRunFrames(2, 500);
+    EXPECT_EQ(StreamLengthMs(), 4200);
     SelectStation(1);
-    SimRunFrames(10, 500);
-    EXPECT_EQ(Player.stream, nullptr);
-    StepTo(2);  // radio station 0 still plays
-    SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
-    SimRunFrame(500);
-    EXPECT_NE(Player.stream, nullptr);
+    SimRunFrames(2, 500);
+    EXPECT_EQ(StreamLengthMs(), 5000);
+    EXPECT_EQ(SimOpenStreamCount(), 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Field = std::optional<std::string>;
 using namespace std::string_literals;
 
 struct Id3v2Case {
-    const char* name;
+    std::string name;
     std::string file;
     Field title;
     Field artist = std::nullopt;
@@ -52,13 +52,15 @@ std::vector<Id3v2Case> Cases() {
              Audio(),
          "T", "P", "A"},
         {"Version3SizeIsBigEndian", Tag(3, Frame(3, "TIT2", sized200)) + Audio(), a71 + b128},
-        {"SameSizeBytesInVersion4Read72",
-         // 00 00 00 C8 in a version-4 tag: 72 bytes of data, after which a
-         // frame follows, so the title is the 71 bytes after the encoding byte.
+        {"SameSizeBytesInVersion4ArePlain",
+         // 00 00 00 C8 in a version-4 tag: no synchsafe number has a top bit
+         // set, so the size is the plain 200, although the synchsafe reading
+         // of 72 would land on a frame. The title frame takes in the bytes
+         // of that frame, up to the zero in its size.
          Tag(4, std::string("TIT2") + id3::BigEndian32(200) + std::string(2, '\0') + Text(0, a71) +
                     TextFrame(4, "TPE1", 0, std::string(117, 'p'))) +
              Audio(),
-         a71, std::string(117, 'p')},
+         a71 + "TPE1"},
         {"Utf16LittleEndianMarkWithoutTerminator",
          Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(u"ABC")) + TextFrame(3, "TALB", 0, "Next")) +
              Audio(),
@@ -173,6 +175,14 @@ std::vector<Id3v2Case> ExtendedHeaderCases() {
         {"Version4TooSmallToHoldItself", Tag(4, id3::Synchsafe(3) + title4, 0x40) + Audio(),
          std::nullopt},
         {"TagTooShortForTheSize", Tag(3, "\x00\x00"s, 0x40) + Audio(), std::nullopt},
+        // The flag set and no extended header written: a frame stands where
+        // it would be, and its size makes no sense as the header's.
+        {"Version3FlagWithoutExtendedHeader",
+         Tag(3, title + TextFrame(3, "TPE1", 0, "Artist"), 0x40) + Audio(), "Title", "Artist"},
+        {"Version4FlagWithoutExtendedHeader",
+         Tag(4, title4 + TextFrame(4, "TPE1", 0, "Artist"), 0x40) + Audio(), "Title", "Artist"},
+        {"FlagWithNeitherHeaderNorFrame", Tag(3, "\x7F\x00\x00\x01Title"s, 0x40) + Audio(),
+         std::nullopt},
     };
 }
 
@@ -313,6 +323,18 @@ std::vector<Id3v2Case> Utf8Cases() {
         {"EndsAtNul", Tag(3, TextFrame(3, "TIT2", 3, std::string("Hi\0there", 8))) + Audio(), "Hi"},
         {"CutAt511Characters", Tag(3, TextFrame(3, "TIT2", 3, manyAccents)) + Audio(),
          std::string(511, '\xE9')},
+        // A byte-order mark in front of the text is no character of it.
+        {"LeadingByteOrderMarkDropped",
+         Tag(3, TextFrame(3, "TIT2", 3, "\xEF\xBB\xBFHello")) + Audio(), "Hello"},
+        {"Utf16MarkWrittenTwice",
+         Tag(3, TextFrame(3, "TPE1", 1, "\xFF\xFE" + id3::Utf16Le(u"ABC"))) + Audio(), std::nullopt,
+         "ABC"},
+        {"Utf16BigEndianMarkWrittenTwice",
+         Tag(3, TextFrame(3, "TPE1", 1, "\xFE\xFF" + id3::Utf16Be(u"ABC"))) + Audio(),
+         std::nullopt, "ABC"},
+        {"Utf16WithoutMarkFieldStartingWithOne",
+         Tag(3, TextFrame(3, "TALB", 2, id3::Utf16Be(u"\uFEFFAlbum", false))) + Audio(),
+         std::nullopt, std::nullopt, "Album"},
     };
 }
 
@@ -350,7 +372,43 @@ std::vector<Id3v2Case> PlainSizeCases() {
          Tag(4, kept + sized384(std::string(400, '\xAB')) + TextFrame(4, "TPE1", 0, "Lost")) +
              Audio(),
          "Kept"},
+        // Size bytes 00 00 00 85: 133 plain, and no synchsafe number has a top
+        // bit set, although its reading of 5 lands on capital letters.
+        {"SizeByteWithTopBitIsPlain",
+         Tag(4, id3::FrameWithSize(3, "TXXX", 133,
+                                   Text(0, "REPLAYGAIN_TRACK_GAIN" + std::string(111, '\0'))) +
+                    texts) +
+             Audio(),
+         "Title", "Artist", "Album"},
+        // Size bytes 00 00 01 00: 128 synchsafe lands inside capitals, whose
+        // next letters make no frame size that fits; 256 plain lands on a frame.
+        {"CapitalsAreNoFrameHeader",
+         Tag(4, id3::FrameWithSize(3, "TXXX", 256, Text(0, std::string(255, 'A'))) + texts) +
+             Audio(),
+         "Title", "Artist", "Album"},
     };
+}
+
+// A last frame whose size claims 1 to 10 bytes past the end of the tag, for
+// each header size (6 bytes in version 2, 10 in versions 3 and 4): the walk
+// stops before it, so nothing past the tag is read as its text.
+std::vector<Id3v2Case> FramePastTheTagCases() {
+    std::vector<Id3v2Case> cases;
+    const std::string data = Text(0, "Past");
+    for (int version : {2, 3, 4}) {
+        const std::string title = TextFrame(version, version == 2 ? "TT2" : "TIT2", 0, "Kept");
+        const std::string artistId = version == 2 ? "TP1" : "TPE1";
+        for (uint32_t past = 1; past <= 10; ++past) {
+            const uint32_t claimed = uint32_t(data.size()) + past;
+            cases.push_back(
+                {"Version" + std::to_string(version) + "Claims" + std::to_string(past) +
+                     "BytesPastTheTag",
+                 Tag(version, title + id3::FrameWithSize(version, artistId, claimed, data)) +
+                     Audio(),
+                 "Kept"});
+        }
+    }
+    return cases;
 }
 
 class Id3v2Reader : public ::testing::TestWithParam<Id3v2Case> {
@@ -377,6 +435,8 @@ INSTANTIATE_TEST_SUITE_P(FrameFlags, Id3v2Reader, ::testing::ValuesIn(FrameFlagC
 INSTANTIATE_TEST_SUITE_P(Version22, Id3v2Reader, ::testing::ValuesIn(Version22Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Utf8, Id3v2Reader, ::testing::ValuesIn(Utf8Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(PlainFrameSizes, Id3v2Reader, ::testing::ValuesIn(PlainSizeCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(FramePastTheTag, Id3v2Reader, ::testing::ValuesIn(FramePastTheTagCases()),
                          CaseName);
 
 using Id3v2ReaderRecord = PluginTest;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "config/ini_file.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
+#include "config/settings_reload.h"
 #include "controls/key_dispatch.h"
 #include "core/kit.h"
 #include "core/player_state.h"
@@ -241,14 +243,17 @@ TEST_F(IniSettings, LayoutValuesAreAlwaysFinite) {
     EXPECT_EQ(Settings.JUKELO_OFFSET.y, 0.0f);
 }
 
-TEST_F(IniSettings, ReloadAfterTheFileWasDeletedWritesAFreshFile) {
+// Only start-up writes a missing file: a reload that finds none (an editor
+// between deleting and writing it) keeps the settings and writes nothing.
+TEST_F(IniSettings, ReloadAfterTheFileWasDeletedKeepsTheSettingsAndWritesNothing) {
     WriteIni("[KEYBINDS]\r\nNEXT_TRACK=39\r\n[LIST_UI]\r\nLINE_GAP=3\r\n");
     SimStartGraphics();
     ASSERT_EQ(Settings.NEXT_TRACK, 39);
+    const SettingsRecord loaded = Settings;
     fs::remove(IniPath());
     FrameWithReloadKey(true);
-    ExpectSettings(DefaultSettings());
-    EXPECT_EQ(FileBytes(IniPath()), FirstStartFile);
+    ExpectSettings(loaded);
+    EXPECT_FALSE(fs::exists(IniPath()));
 }
 
 TEST_F(IniSettings, AUsersCommentLinesSurviveLoadsAndReloads) {
@@ -280,14 +285,18 @@ TEST_F(IniSettings, OnePressOfTheReloadKeyReloadsOnce) {
     EXPECT_EQ(Settings.LINE_GAP, 22.0f);
 }
 
-TEST_F(IniSettings, MinusOneRereadsTheFileEveryFrame) {
+// A changed file is taken once two reads a frame apart agree; the file is
+// looked at every SettingsLookIntervalMs.
+TEST_F(IniSettings, MinusOneRereadsAChangedFileWithinTwoFrames) {
     WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=20\r\n");
     SimStartGraphics();
     EXPECT_EQ(FrameProcessEvent.count, 2u);
     for (int gap = 30; gap < 33; ++gap) {
         WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\n[LIST_UI]\r\nLINE_GAP=" +
                  std::to_string(gap) + "\r\n");
-        SimRunFrame(33);
+        // Saves this close together may share a write time; each gets its own.
+        fs::last_write_time(IniPath(), fs::file_time_type::clock::now() + std::chrono::hours(gap));
+        SimRunFrames(2, SettingsLookIntervalMs);
         EXPECT_EQ(Settings.LINE_GAP, float(gap));
     }
 }
@@ -330,14 +339,17 @@ TEST_F(IniSettings, AReloadChangesTheSettingsAndNothingElse) {
     const PlayerState before = Player;
 
     WriteIni("[KEYBINDS]\r\nRELOAD_CONFIG_KEY=-1\r\nNEXT_TRACK=39\r\n");
+    Sim().tickCount += SettingsLookIntervalMs;  // time for the next look
     ReloadCheck();
+    ReloadCheck();  // the second read agrees with the first
 
     EXPECT_EQ(Settings.NEXT_TRACK, 39);
     EXPECT_EQ(std::memcmp(&Player, &before, sizeof before), 0);
     EXPECT_EQ(Player.volume, 99);
 }
 
-TEST_F(IniSettings, MissingScriptsFolderKeepsTheDefaultsAndTriesAgainNextLoad) {
+// The next start-up tries again; a reload never writes the file.
+TEST_F(IniSettings, MissingScriptsFolderKeepsTheDefaultsAndTriesAgainNextStartUp) {
     Settings.LINE_GAP = 99.0f;
     SimStartGraphics();
     ExpectSettings(DefaultSettings());
@@ -346,6 +358,8 @@ TEST_F(IniSettings, MissingScriptsFolderKeepsTheDefaultsAndTriesAgainNextLoad) {
 
     game.MakeDir("scripts");
     FrameWithReloadKey(true);
+    EXPECT_FALSE(fs::exists(IniPath()));
+    SimStartGraphics();
     EXPECT_EQ(FileBytes(IniPath()), FirstStartFile);
 }
 

@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
-#if defined(__GLIBC__)
+// GCC says it builds with the address sanitizer by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define JUKELO_TEST_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JUKELO_TEST_ASAN_HEAP 1
+#endif
+#endif
+#if defined(JUKELO_TEST_ASAN_HEAP)
+// The sanitizer runtime's own count; GCC installs no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -100,13 +113,26 @@ TEST_F(Lifecycle, FramesBeforeStartUpLeaveTheHostAlone) {
     EXPECT_EQ(Player.drawFrameCount, 2u);
 }
 
-// Bytes the C library's heap holds for the program; 0 where it cannot tell
-// (under the address sanitizer its leak check at exit takes over).
-size_t HeapInUse() {
-#if defined(__GLIBC__)
+// Bytes the program's heap holds, by the allocator's own figures: the
+// sanitizer's allocator where it replaces the C library's, else the C
+// library's (the Windows runtime's by a walk over its heap); none where
+// neither can tell.
+std::optional<size_t> HeapInUse() {
+#if defined(JUKELO_TEST_ASAN_HEAP)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
     return mallinfo2().uordblks;
+#elif defined(_WIN32)
+    // The C runtime's heap, block by block.
+    size_t used = 0;
+    _HEAPINFO block = {};
+    int status = _HEAPOK;
+    while ((status = _heapwalk(&block)) == _HEAPOK)
+        if (block._useflag == _USEDENTRY) used += block._size;
+    if (status != _HEAPEND) return std::nullopt;
+    return used;
 #else
-    return 0;
+    return std::nullopt;
 #endif
 }
 
@@ -126,8 +152,11 @@ TEST_F(Lifecycle, SecondStartUpReleasesTheFirstAndRegistersNothingTwice) {
         SelectStation(1);
         SimRunFrames(3, 100);
         ASSERT_NE(Player.stream, nullptr);
-        inUse[run] = HeapInUse();
+        inUse[run] = HeapInUse().value_or(0);
     }
+    if (!HeapInUse())
+        GTEST_SKIP() << "the heap's growth is not checked: this C library does not tell how "
+                        "much of its heap is in use";
     // Names, paths and twenty records each run: a leak shows as kilobytes a
     // run, steadily. The simulated host's own buffers (decoding, drawing) grow
     // and shrink over the first runs, so the last runs are compared.

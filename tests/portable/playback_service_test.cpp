@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "backends/sim/sim_sound.h"
+#include "controls/key_dispatch.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -17,6 +20,9 @@ using PlaybackService = FolderStationTest;
 
 constexpr uint32_t MusicService = HostAddress(HostRole::MusicService);
 constexpr int32_t Radio3 = 3;  // with no folder stations, radio station 3 is index 3
+// The keys' defaults, which every test starts with.
+constexpr int32_t NextTrackKey = 34;
+constexpr int32_t ListKey = 76;
 
 uint8_t MusicServiceByte() { return ReadCodeByte(MusicService); }
 
@@ -133,24 +139,65 @@ TEST_F(PlaybackService, ATrackThatEndsOpensTheNextInTheSameFrame) {
     }
 }
 
-TEST_F(PlaybackService, NextTrackOnAResumedStationStartsAtZero) {
+// A station returned to resumes the track it was left on where it stood; a
+// track changed after the return, whether or not the resumed track's stream
+// has opened yet, starts at 0.
+enum class ResumedStream { Opened, HostPaused, FileGone };
+
+struct TrackChangeAfterReturnCase {
+    const char* name;
+    ResumedStream resumed;
+    std::vector<int32_t> keys;  // the track change, key by key
+};
+
+void PrintTo(const TrackChangeAfterReturnCase& c, std::ostream* out) { *out << c.name; }
+
+class TrackChangeAfterReturn : public FolderStationTest,
+                               public ::testing::WithParamInterface<TrackChangeAfterReturnCase> {};
+
+TEST_P(TrackChangeAfterReturn, StartsTheNewTrackAtZero) {
+    const TrackChangeAfterReturnCase& c = GetParam();
     StartWithFolderStations({{180000, 120000}, {60000}});
     SelectStation(0);
     SimRunFrame(0);
     SimRunFrames(95, 1000);
     SelectStation(1);
     SimRunFrame(0);
+    if (c.resumed == ResumedStream::FileGone) SimCatalogRemoveStream(FolderTrackPath(0, 0));
+    if (c.resumed == ResumedStream::HostPaused) HostPaused() = 1;
     SelectStation(0);
     SimRunFrame(0);
-    ASSERT_EQ(StreamPositionMs(), 95000);
+    if (c.resumed == ResumedStream::Opened) {
+        ASSERT_EQ(StreamPositionMs(), 95000);
+    } else {
+        SimRunFrames(2, 33);  // the open is tried in every frame
+        ASSERT_EQ(Player.stream, nullptr);
+        ASSERT_EQ(Player.stations[0].savedPositionMs, 95000);
+    }
 
-    StopStream();
-    Player.trackStep = +1;
-    AdvanceTrack();
+    for (int32_t key : c.keys) HandleKey(key);
+    HostPaused() = 0;
     SimRunFrame(0);
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
     EXPECT_EQ(StreamPositionMs(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrackChangeAfterReturn,
+    ::testing::Values(
+        TrackChangeAfterReturnCase{
+            "NextTrackKeyOnTheResumedStream", ResumedStream::Opened, {NextTrackKey}},
+        TrackChangeAfterReturnCase{
+            "NextTrackKeyWhileTheResumedFileIsGone", ResumedStream::FileGone, {NextTrackKey}},
+        TrackChangeAfterReturnCase{
+            "ListChoiceOnTheResumedStream", ResumedStream::Opened, {ListKey, DownKey, EnterKey}},
+        TrackChangeAfterReturnCase{"ListChoiceWhileTheHostIsPaused",
+                                   ResumedStream::HostPaused,
+                                   {ListKey, DownKey, EnterKey}},
+        TrackChangeAfterReturnCase{"ListChoiceWhileTheResumedFileIsGone",
+                                   ResumedStream::FileGone,
+                                   {ListKey, DownKey, EnterKey}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackService, PauseHoldsTheStreamTheTrackAndTheMusicRoutine) {
     StartWithFolderStations({{10000, 10000}});
@@ -250,25 +297,6 @@ TEST_F(PlaybackService, DeletedTrackLeavesTheStationSilentUntilTheNextTrackKey) 
     SimRunFrame(33);
     ASSERT_NE(Player.stream, nullptr);
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 2));
-}
-
-TEST_F(PlaybackService, NextTrackAfterAResumedTrackThatWasDeletedStartsAtZero) {
-    StartWithFolderStations({{180000, 120000}, {60000}});
-    SelectStation(0);
-    SimRunFrame(0);
-    SimRunFrames(95, 1000);
-    SelectStation(1);
-    SimCatalogRemoveStream(FolderTrackPath(0, 0));
-    SelectStation(0);
-    SimRunFrames(3, 33);
-    ASSERT_EQ(Player.stream, nullptr);
-
-    StopStream();
-    Player.trackStep = +1;
-    AdvanceTrack();
-    SimRunFrame(0);
-    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
-    EXPECT_EQ(StreamPositionMs(), 0);
 }
 
 TEST_F(PlaybackService, OpenedStreamGetsThePlayersVolume) {

@@ -209,17 +209,10 @@ const std::vector<Lookup> MixedReads = {
     {"Keys", "A", "1"}, {"Keys", "B", "Cr\xE8me"}, {"Two", "C", "3"}};
 
 const std::vector<FileCase> FileCases = {
-    // A file with a byte-order mark is Unicode: its text reaches the plug-in
-    // in the ANSI code page and what the plug-in writes goes back as Unicode.
-    {"UTF-8 with its mark",
-     "\xEF\xBB\xBF[Keys]\r\nA=1\r\nB=Cr\xC3\xA8me\r\n[Two]\r\nC=3\r\n",
-     MixedReads,
-     {"Keys", "D", "\xE8",
-      "\xEF\xBB\xBF[Keys]\r\nA=1\r\nB=Cr\xC3\xA8me\r\nD=\xC3\xA8\r\n[Two]\r\nC=3\r\n"}},
-    {"UTF-8 with its mark, a byte that is no UTF-8",
-     "\xEF\xBB\xBF[K]\r\nA=x\xE8y\r\n",
-     {{"K", "A", "x?y"}},
-     {}},
+    // A file with a UTF-16 byte-order mark is Unicode: its text reaches the
+    // plug-in in the ANSI code page and what the plug-in writes goes back as
+    // Unicode. (A UTF-8 mark is read as Windows reads it, where Wine differs:
+    // tests/linux/profile_utf8_mark_test.cpp.)
     {"UTF-16 with its mark",
      Utf16(Mixed, false),
      MixedReads,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "tests/support/plugin_fixture.h"
@@ -48,43 +49,60 @@ const Expected Defaults[SettingCount] = {
     {"STATION_UI", "FADE_OUT_MP3_STATION", {0}},
 };
 
-void ExpectDefaults(SettingsRecord& record) {
+// The keys of the fields that differ from their defaults.
+std::vector<std::string> FieldsOffTheirDefault(SettingsRecord& record) {
+    std::vector<std::string> off;
     for (int i = 0; i < SettingCount; ++i) {
         const SettingKey& key = SettingKeys[i];
-        const Expected& want = Defaults[i];
-        SCOPED_TRACE(want.key);
-        EXPECT_STREQ(key.section, want.section);
-        EXPECT_STREQ(key.key, want.key);
+        const float* want = Defaults[i].values;
+        bool same = true;
         switch (key.type) {
             case SettingType::Int:
-                EXPECT_EQ(SettingField<int32_t>(record, key), int32_t(want.values[0]));
+                same = SettingField<int32_t>(record, key) == int32_t(want[0]);
                 break;
             case SettingType::Float:
-                EXPECT_EQ(SettingField<float>(record, key), want.values[0]);
+                same = SettingField<float>(record, key) == want[0];
                 break;
             case SettingType::Vec2: {
                 const Vec2 v = SettingField<Vec2>(record, key);
-                EXPECT_EQ(v.x, want.values[0]);
-                EXPECT_EQ(v.y, want.values[1]);
+                same = v.x == want[0] && v.y == want[1];
                 break;
             }
             case SettingType::Rect: {
                 const Rect r = SettingField<Rect>(record, key);
-                EXPECT_EQ(r.left, want.values[0]);
-                EXPECT_EQ(r.bottom, want.values[1]);
-                EXPECT_EQ(r.right, want.values[2]);
-                EXPECT_EQ(r.top, want.values[3]);
+                same = r.left == want[0] && r.bottom == want[1] && r.right == want[2] &&
+                       r.top == want[3];
                 break;
             }
         }
+        if (!same) off.push_back(key.key);
     }
+    return off;
 }
+
+void ExpectDefaults(SettingsRecord& record) {
+    for (int i = 0; i < SettingCount; ++i) {
+        EXPECT_STREQ(SettingKeys[i].section, Defaults[i].section);
+        EXPECT_STREQ(SettingKeys[i].key, Defaults[i].key);
+    }
+    EXPECT_EQ(FieldsOffTheirDefault(record), std::vector<std::string>{});
+}
+
+// The record as the library's load left it, kept before the first test runs
+// (every test's fixture sets the settings itself).
+SettingsRecord SettingsAtLoad = {};
+
+class KeepSettingsAtLoad : public ::testing::Environment {
+public:
+    void SetUp() override { SettingsAtLoad = Settings; }
+};
+
+[[maybe_unused]] ::testing::Environment* const keepSettingsAtLoad =
+    ::testing::AddGlobalTestEnvironment(new KeepSettingsAtLoad);
+
+TEST(SettingsLoad, EveryFieldHoldsItsDefaultAfterLoad) { ExpectDefaults(SettingsAtLoad); }
 
 using SettingsDefaults = PluginTest;
-
-TEST_F(SettingsDefaults, EveryFieldHoldsItsDefaultAfterLoad) {
-    ExpectDefaults(Settings);
-}
 
 TEST_F(SettingsDefaults, JukeloPosIsStoredLeftBottomRightTop) {
     EXPECT_EQ(Settings.JUKELO_POS.left, 20.0f);

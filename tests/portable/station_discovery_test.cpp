@@ -83,24 +83,37 @@ TEST_F(StationDiscovery, NameKeepsItsLetterCase) {
     EXPECT_STREQ(Player.stations[0].name, "MiXeD Case FM");
 }
 
-TEST_F(StationDiscovery, MissingStationsFolderGivesNoStations) {
+// Game folders in which discovery finds nothing: no station, every slot empty.
+struct NoStationsCase {
+    const char* name;
+    void (*layOut)(const TempDir& game);
+};
+
+void PrintTo(const NoStationsCase& c, std::ostream* out) { *out << c.name; }
+
+class NoStations : public StationDiscovery, public ::testing::WithParamInterface<NoStationsCase> {};
+
+TEST_P(NoStations, DiscoveryFillsNoSlot) {
+    GetParam().layOut(game);
     DiscoverStations();
     EXPECT_EQ(Player.folderCount, 0);
-    EXPECT_EQ(Player.stations[0].name, nullptr);
+    for (const FolderStation& slot : Player.stations) {
+        EXPECT_EQ(slot.name, nullptr);
+        EXPECT_EQ(slot.path, nullptr);
+    }
 }
 
-TEST_F(StationDiscovery, EmptyStationsFolderGivesNoStations) {
-    game.MakeDir("mp3_stations");
-    DiscoverStations();
-    EXPECT_EQ(Player.folderCount, 0);
-}
-
-TEST_F(StationDiscovery, UnknownGameFolderGivesNoStations) {
-    StartHost(SimConfig{});
-    Sim().gameDir.clear();
-    DiscoverStations();
-    EXPECT_EQ(Player.folderCount, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NoStations,
+    ::testing::Values(NoStationsCase{"MissingStationsFolder", [](const TempDir&) {}},
+                      NoStationsCase{"EmptyStationsFolder",
+                                     [](const TempDir& game) { game.MakeDir("mp3_stations"); }},
+                      NoStationsCase{"UnknownGameFolder",
+                                     [](const TempDir& game) {
+                                         game.MakeDir("mp3_stations/Rock");
+                                         Sim().gameDir.clear();
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StationDiscovery, FolderWhoseNameTheHeapRefusesIsLeftOut) {
     MakeStations({"Rock", "Unaffordable", "Jazz"});

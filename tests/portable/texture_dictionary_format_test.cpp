@@ -151,8 +151,15 @@ std::vector<FormatCase> FormatCases() {
          Paletted(0x2600, 8, 256, {1, 2}),
          "PAL8",
          {4, 5, 6, 255, 8, 9, 10, 255}},
-        {"Palette4LowNibbleFirst",
-         Paletted(0x4500, 4, 16, {0x21}),
+        // A 4-bit palette holds 32 entries and one index byte per pixel, or
+        // two indices to a byte, low nibble first, when the level's byte
+        // count says so.
+        {"Palette4OneIndexBytePerPixel",
+         Paletted(0x4500, 4, 32, {1, 15}),
+         "PAL4",
+         {4, 5, 6, 7, 60, 61, 62, 63}},
+        {"Palette4PackedIndicesByTheirCount",
+         Paletted(0x4500, 4, 32, {0x21}),
          "PAL4",
          {4, 5, 6, 7, 8, 9, 10, 11}},
         {"Dxt1FourColours",
@@ -261,6 +268,20 @@ std::vector<BrokenCase> BrokenCases() {
              b.depth = 8;
              b.palette = Bytes(100, 0);
              b.levelData.clear();
+         }),
+         "palette cut short"},
+        {"Palette4IndexPastItsPalette", With([](Block& b) {
+             b.rasterFormat = 0x4500;
+             b.depth = 4;
+             b.palette = Bytes(32 * 4, 0);
+             b.levelData = {{1, 32}};
+         }),
+         "index 32, past its palette of 32"},
+        {"Palette4OfSixteenEntries", With([](Block& b) {
+             b.rasterFormat = 0x4500;
+             b.depth = 4;
+             b.palette = Bytes(16 * 4, 0);
+             b.levelData = {{1, 2}};
          }),
          "palette cut short"},
         {"CompressedWithPalette", With([](Block& b) {

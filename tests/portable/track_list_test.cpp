@@ -119,6 +119,7 @@ TEST_F(TrackList, RowTextsAndColours) {
         "Mixed", {{"T", "A", nullptr}, {"Only title", "", nullptr}, {"No artist", nullptr, "X"}}));
     HostUserTrackIndex() = 0;  // the playing track is not highlighted as such
     Player.listCursor = 1;
+    Player.listFade = 255.0f;  // open, not fading: the boxes at their full alpha
     Draw();
     const auto lines = DrawnLines();
     ASSERT_EQ(lines.size(), 4u);

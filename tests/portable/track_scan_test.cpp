@@ -248,6 +248,7 @@ TEST_F(TrackScan, FileNameTitleTheHeapRefusesSkipsThatFile) {
     EXPECT_EQ(SimOpenStreamCount(), 0);
 }
 
+// The records go; names and paths stay for the host's next build.
 TEST_F(TrackScan, ReleaseLeavesNoSlotPointingAtFreedMemory) {
     AddFile("A", "1.mp3", id3::Tag(3, id3::Frame(3, "TPE1", id3::Text(0, "P"))) + Audio(), 1000);
     AddFile("A", "2.mp3", Audio() + id3::V1("T", "P", "A"), 1000);
@@ -259,13 +260,15 @@ TEST_F(TrackScan, ReleaseLeavesNoSlotPointingAtFreedMemory) {
     ReleaseFolderStations();
 
     EXPECT_EQ(Player.folderCount, 3);
-    for (const FolderStation& slot : Player.stations) {
-        EXPECT_EQ(slot.name, nullptr);
-        EXPECT_EQ(slot.path, nullptr);
+    for (int32_t i = 0; i < MaxFolderStations; ++i) {
+        const FolderStation& slot = Player.stations[i];
+        EXPECT_EQ(slot.name != nullptr, i < 3);
+        EXPECT_EQ(slot.path != nullptr, i < 3);
         EXPECT_EQ(slot.firstTrack, nullptr);
         EXPECT_EQ(slot.trackCount, 0);
     }
     ReleaseFolderStations();  // nothing left to free twice
+    EXPECT_STREQ(Player.stations[1].name, "B");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "backends/sim/sim_display.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -49,4 +51,5 @@ void PluginTest::TearDown() {
 void PluginTest::StartHost(SimConfig config) {
     if (config.gameDir.empty()) config.gameDir = game.str();
     SimResetHost(config);
+    SimSetPixelDrawing(PaintsPixels());
 }

@@ -35,6 +35,10 @@ protected:
 
     // Restarts the simulated host on the game folder with the given settings.
     void StartHost(SimConfig config);
+    // Painting pixels takes most of a drawn frame's time and only the pixel
+    // tests look at them: the other tests' host records and measures every
+    // display call but paints nothing.
+    virtual bool PaintsPixels() const { return false; }
 
     TempDir game;
 };

@@ -20,10 +20,19 @@ constexpr uint32_t FrameProcessSite = 0x48E49B;
 constexpr uint32_t FrameDrawSite = 0x48E126;
 constexpr uint32_t GraphicsShutdownSite = 0x48D540;
 
+// What the event sites call in the host (the draw event's callee is not
+// known; the harness calls its own routine there).
+constexpr uint32_t GraphicsInitCallee = 0x48BBA0;
+constexpr uint32_t FrameProcessCallee = 0x48C850;
+constexpr uint32_t GraphicsShutdownCallee = 0x48BCB0;
+
 constexpr uint32_t TrackListBuildCall = 0x566C7D;
 constexpr uint32_t TrackListFreeCall = 0x566E2D;
+constexpr uint32_t TrackListBuilder = 0x565B40;  // what the build call calls
+constexpr uint32_t TrackListReleaser = 0x566380;  // what the free call calls
 constexpr uint32_t UserTrackCheck = 0x57A9C0;
 constexpr uint32_t MusicService = 0x57D690;
+constexpr uint32_t MusicServiceCall = 0x57D51B;  // the host's own call of the music routine
 
 // Variables.
 constexpr uint32_t ScreenWidth = 0x8F4364;

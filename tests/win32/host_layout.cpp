@@ -27,18 +27,22 @@ void HostGraphicsShutdown() { Record("host GraphicsShutdown"); }
 void HostBuildList() { Record("host BuildList"); }
 void HostFreeList() { Record("host FreeList"); }
 
+// Each call site calls the host's routine at its own address, which the
+// harness makes a jump to the harness's routine; where the host's address is
+// not known the site calls the harness's routine directly.
 struct CallSite {
     uint32_t site;
+    uint32_t hostCallee;  // 0: not known
     void (*callee)();
 };
 
 const CallSite CallSites[] = {
-    {host::GraphicsInitSite, HostGraphicsInit},
-    {host::FrameProcessSite, HostFrameProcess},
-    {host::FrameDrawSite, HostFrameDraw},
-    {host::GraphicsShutdownSite, HostGraphicsShutdown},
-    {host::TrackListBuildCall, HostBuildList},
-    {host::TrackListFreeCall, HostFreeList},
+    {host::GraphicsInitSite, host::GraphicsInitCallee, HostGraphicsInit},
+    {host::FrameProcessSite, host::FrameProcessCallee, HostFrameProcess},
+    {host::FrameDrawSite, 0, HostFrameDraw},
+    {host::GraphicsShutdownSite, host::GraphicsShutdownCallee, HostGraphicsShutdown},
+    {host::TrackListBuildCall, host::TrackListBuilder, HostBuildList},
+    {host::TrackListFreeCall, host::TrackListReleaser, HostFreeList},
 };
 
 // Bytes the routines hold around their call: push ebp; mov ebp, esp before,
@@ -53,11 +57,21 @@ void WriteRelative(uint8_t opcode, uint32_t address, uintptr_t target) {
     std::memcpy(at + 1, &displacement, 4);
 }
 
-void WriteRoutineAroundCall(uint32_t site, void (*callee)()) {
-    std::memcpy(HostAt(site - sizeof Prologue), Prologue, sizeof Prologue);
-    WriteRelative(0xE8, site, reinterpret_cast<uintptr_t>(callee));
-    std::memcpy(HostAt(site + 5), Epilogue, sizeof Epilogue);
+void WriteRoutineAroundCall(const CallSite& call) {
+    std::memcpy(HostAt(call.site - sizeof Prologue), Prologue, sizeof Prologue);
+    const auto harnessCallee = reinterpret_cast<uintptr_t>(call.callee);
+    if (call.hostCallee != 0) {
+        WriteRelative(0xE9, call.hostCallee, harnessCallee);
+        WriteRelative(0xE8, call.site, uintptr_t(HostAt(call.hostCallee)));
+    } else {
+        WriteRelative(0xE8, call.site, harnessCallee);
+    }
+    std::memcpy(HostAt(call.site + 5), Epilogue, sizeof Epilogue);
 }
+
+// mov ecx, imm32: the music object for the host's own call of its method.
+constexpr uint8_t MoveToEcx = 0xB9;
+constexpr uint32_t MusicCallRoutine = host::MusicServiceCall - 5;
 
 uintptr_t RoutineStart(uint32_t site) {
     return uintptr_t(HostAt(site - sizeof Prologue));
@@ -108,7 +122,7 @@ void LayOutHost(uint32_t markerAddress) {
     std::memset(HostImage, 0, sizeof HostImage);
     if (markerAddress != 0) HostValue<uint32_t>(markerAddress) = host::ReleaseMarkerValue;
 
-    for (const CallSite& call : CallSites) WriteRoutineAroundCall(call.site, call.callee);
+    for (const CallSite& call : CallSites) WriteRoutineAroundCall(call);
 
     // xor eax, eax; ret: the check answers 0.
     const uint8_t check[] = {0x31, 0xC0, 0xC3};
@@ -121,6 +135,12 @@ void LayOutHost(uint32_t markerAddress) {
     std::memcpy(service + 2, &counter, 4);
     std::memcpy(HostAt(host::MusicService), service, sizeof service);
     musicServiceCalls = 0;
+    // The host's routine that calls it: mov ecx, music object; call; ret.
+    HostAt(MusicCallRoutine)[0] = MoveToEcx;
+    const auto object = uint32_t(reinterpret_cast<uintptr_t>(musicObject));
+    std::memcpy(HostAt(MusicCallRoutine + 1), &object, 4);
+    WriteRelative(0xE8, host::MusicServiceCall, uintptr_t(HostAt(host::MusicService)));
+    HostAt(host::MusicServiceCall + 5)[0] = 0xC3;
 
     for (const HostFunctionJump& jump : HostFunctionJumps())
         WriteRelative(0xE9, jump.address, jump.implementation);
@@ -144,8 +164,7 @@ int32_t RunUserTrackCheck() {
 }
 
 void RunMusicService() {
-    using Method = void(__attribute__((thiscall))*)(void*);
-    reinterpret_cast<Method>(HostAt(host::MusicService))(musicObject);
+    reinterpret_cast<void (*)()>(HostAt(MusicCallRoutine))();
 }
 
 uint32_t MusicServiceCalls() {
@@ -161,9 +180,20 @@ uintptr_t CallTarget(uint32_t callSite) {
 }
 
 uintptr_t OriginalCallee(uint32_t callSite) {
-    for (const CallSite& call : CallSites)
-        if (call.site == callSite) return reinterpret_cast<uintptr_t>(call.callee);
+    for (const CallSite& call : CallSites) {
+        if (call.site != callSite) continue;
+        if (call.hostCallee != 0) return uintptr_t(HostAt(call.hostCallee));
+        return reinterpret_cast<uintptr_t>(call.callee);
+    }
     return 0;
+}
+
+void WriteCall(uint32_t callSite, uintptr_t target) {
+    WriteRelative(0xE8, callSite, target);
+}
+
+void WriteJump(uint32_t address, uintptr_t target) {
+    WriteRelative(0xE9, address, target);
 }
 
 bool IsInsideModule(uintptr_t address, const char* moduleName) {

@@ -37,11 +37,16 @@ void RunHostRoutine(uint32_t callSite);
 // The host's user-track player reaching its build or free call.
 void RunListCall(uint32_t callSite);
 int32_t RunUserTrackCheck();
+// The host's own call of its music routine, on the host's music object.
 void RunMusicService();
 uint32_t MusicServiceCalls();
 
 // Where the call instruction at `callSite` goes; 0 when no call is there.
 uintptr_t CallTarget(uint32_t callSite);
-// The harness's own callee that each call site reached before it was hooked.
+// What each call site called as the host was laid out.
 uintptr_t OriginalCallee(uint32_t callSite);
+// Changes to the laid-out host, as another program could make them before the
+// plug-in loads: a call at `callSite` to `target`, a jump at `address`.
+void WriteCall(uint32_t callSite, uintptr_t target);
+void WriteJump(uint32_t address, uintptr_t target);
 bool IsInsideModule(uintptr_t address, const char* moduleName);
