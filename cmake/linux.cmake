@@ -34,10 +34,17 @@ endif()
 add_library(jukelo_txd_tool OBJECT apps/txd-tool/txd_tool.cpp apps/txd-tool/txd_files.cpp)
 target_include_directories(jukelo_txd_tool PUBLIC ${JK_INCLUDES})
 
+# The installation check as a library: jukelo-sim's "check" here, and
+# jukelo-check.exe in the Windows build, run it.
+file(GLOB JK_CHECK_SOURCES CONFIGURE_DEPENDS apps/check/*.cpp)
+add_library(jukelo_check OBJECT ${JK_CHECK_SOURCES})
+target_include_directories(jukelo_check PUBLIC ${JK_INCLUDES})
+target_link_libraries(jukelo_check PUBLIC nlohmann_json::nlohmann_json)
+
 # The previewer and its commands, one folder each under apps/jukelo-sim/.
 file(GLOB_RECURSE JK_APP_SOURCES CONFIGURE_DEPENDS apps/jukelo-sim/*.cpp)
 add_executable(jukelo-sim ${JK_APP_SOURCES})
-target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} jukelo_txd_tool
+target_link_libraries(jukelo-sim PRIVATE ${JK_SIM_HOST} jukelo_txd_tool jukelo_check
   PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 
 # The device art, packed by the previewer's own "txd pack"; the demo game

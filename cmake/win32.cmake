@@ -29,8 +29,41 @@ set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX 
 target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols
   -Wl,--gc-sections -s)
 
+# jukelo-check.exe: the installation check of "jukelo-sim check" for players,
+# built from the same check library on the Windows OS layer and the simulated
+# host's in-memory parts; linked like the product, so that it runs wherever
+# the plug-in does. JSON by the same header-only library as on Linux, taken
+# from this machine's headers alone.
+find_path(JK_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
+file(CREATE_LINK ${JK_NLOHMANN_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/header-only/nlohmann SYMBOLIC)
+file(GLOB JK_CHECK_SOURCES CONFIGURE_DEPENDS apps/check/*.cpp)
+# jukelo-sim's command line for the check and the Linux disk switch stay out.
+list(FILTER JK_CHECK_SOURCES EXCLUDE REGEX "(check_command|check_disk_posix)\\.cpp$")
+file(GLOB JK_CHECK_WIN32_SOURCES CONFIGURE_DEPENDS apps/jukelo-check/*.cpp)
+add_executable(jukelo-check ${JK_CHECK_WIN32_SOURCES} ${JK_CHECK_SOURCES}
+  backends/posix/profile_encoding.cpp backends/posix/profile_lines.cpp backends/posix/utf8_text.cpp)
+target_include_directories(jukelo-check PRIVATE ${JK_INCLUDES})
+target_include_directories(jukelo-check SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
+target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files)
+# gcc 12 reports a false overlap inside std::string concatenation at -O3.
+target_compile_options(jukelo-check PRIVATE -Wno-restrict)
+target_link_options(jukelo-check PRIVATE ${JK_STATIC_RUNTIME} -Wl,--gc-sections -s)
+
+# Every program the zip ships, for the checks of exports and imports.
+set(JK_SHIPPED_PROGRAMS $<TARGET_FILE:jukelo_asi> $<TARGET_FILE:jukelo-check>)
+
 add_test(NAME jukelo_asi_exports_and_imports
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh $<TARGET_FILE:jukelo_asi>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh ${JK_SHIPPED_PROGRAMS})
+
+# jukelo-check.exe under Wine on game folders the test makes, its findings
+# compared with the Linux check's on the same folders (the Linux build's
+# jukelo-sim, or the sanitizer build's).
+set(JK_LINUX_SIM "" CACHE FILEPATH "jukelo-sim of a Linux build, for comparing the checks")
+add_test(NAME jukelo_check_under_wine
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-under-wine.sh $<TARGET_FILE:jukelo-check> "${JK_LINUX_SIM}")
+set_tests_properties(jukelo_check_under_wine PROPERTIES TIMEOUT 1200)
 
 # GoogleTest from Debian's sources, built with this compiler. The win32-threads
 # runtime has no std::mutex, on which one small class of GoogleTest is built:
@@ -133,7 +166,7 @@ configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
   @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/mp3_stations/README.txt
   ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES $<TARGET_FILE:jukelo_asi> DESTINATION .)
+install(FILES $<TARGET_FILE:jukelo_asi> $<TARGET_FILE:jukelo-check> DESTINATION .)
 install(FILES ${JK_DEVICE_TXD} DESTINATION models)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt DESTINATION mp3_stations)
@@ -154,4 +187,4 @@ add_custom_target(dist
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing dist/${JK_PLAYER_ZIP}"
   VERBATIM)
-add_dependencies(dist jukelo_asi device_art)
+add_dependencies(dist jukelo_asi jukelo-check device_art)

@@ -10,7 +10,7 @@ zip="$1" sim="$2" previewed="$3"
 unzip -l "$zip"
 listing=$(unzip -Z1 "$zip")
 fail=0
-for entry in jukelo.asi models/jukelo_iii.txd mp3_stations/ mp3_stations/README.txt scripts/ README.txt; do
+for entry in jukelo.asi jukelo-check.exe models/jukelo_iii.txd mp3_stations/ mp3_stations/README.txt scripts/ README.txt; do
   grep -qx "$entry" <<<"$listing" || { echo "FAIL: $zip lacks $entry"; fail=1; }
 done
 tmp=$(mktemp -d)

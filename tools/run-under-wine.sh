@@ -10,6 +10,9 @@
 set -euo pipefail
 exe=$(realpath "$1"); shift
 build_dir=$(dirname "$exe")
+# The prefix lives in the program's folder unless WINE_PREFIX_DIR names the
+# build folder of a program run from elsewhere (a game folder of a test).
+prefix_dir=${WINE_PREFIX_DIR:-$build_dir}
 
 fail() {
   echo "FAILED: $(basename "$exe") cannot run under Wine: $*" >&2
@@ -33,7 +36,7 @@ elif ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
   fail "this kernel does not run 32-bit x86 code and qemu-i386 is not registered with binfmt_misc (tools/setup.sh registers it)"
 fi
 
-export WINEPREFIX="$build_dir/wineprefix"
+export WINEPREFIX="$prefix_dir/wineprefix"
 export WINEDEBUG=-all
 # A program that crashes ends with its exception code; no debugger starts
 # (under qemu-i386 one that starts can take the parent program down with it).
@@ -45,11 +48,11 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # One prefix per build folder, made once; a run that finds it half made (an
 # interrupted first run) makes it again. The lock keeps parallel runs from
 # making it twice.
-exec 9>"$build_dir/wineprefix.lock"
+exec 9>"$prefix_dir/wineprefix.lock"
 flock 9
 if [ ! -f "$WINEPREFIX/.made" ]; then
   rm -rf "$WINEPREFIX"
-  log="$build_dir/wineprefix.log"
+  log="$prefix_dir/wineprefix.log"
   echo "making the Wine prefix $WINEPREFIX"
   if ! WINEARCH=win64 "$wine64_loader" wineboot -i >"$log" 2>&1 || ! wineserver -w; then
     cat "$log" >&2

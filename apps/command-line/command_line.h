@@ -14,6 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/command-line/shown_path.h"
+
 inline constexpr int ExitSuccess = 0;
 // A problem found (the check), unusable input, a file that cannot be written.
 inline constexpr int ExitProblem = 1;
@@ -88,14 +90,4 @@ inline std::string GameFolderProblem(const std::string& path) {
     if (std::filesystem::is_directory(path, failure)) return "";
     if (std::filesystem::exists(path, failure)) return path + " is not a folder";
     return "no such folder: " + path;
-}
-
-// A path as this machine's people write them: the plug-in builds its paths
-// with Windows separators, which a report on Linux shows with '/'.
-inline std::string ShownPath(std::string path) {
-#ifndef _WIN32
-    for (char& c : path)
-        if (c == '\\') c = '/';
-#endif
-    return path;
 }

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/check/check_command.h"
 #include "apps/command-line/command_line.h"
-#include "apps/jukelo-sim/check/check_report.h"
 #include "apps/jukelo-sim/demo/demo_game.h"
 #include "apps/jukelo-sim/preview/headless_run.h"
 #include "apps/jukelo-sim/preview/window_run.h"

@@ -2,10 +2,25 @@
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
+#include "core/host_game.h"
 #include "core/kit.h"
 #include "core/plugin_status.h"
+#include "core/release_refusal.h"
+#include "core/startup_log.h"
 
-void SimStartGraphics() { RaiseEvent(GraphicsInitEvent); }
+// On a release the kit does not know it hooks nothing: the host never raises
+// the plug-in's events, and the plug-in's log says why it stays off.
+void SimStartGraphics() {
+    char text[sizeof StartStatus.reason];
+    if (const char* refusal = HostReleaseRefusal(HostRelease(), text, sizeof text)) {
+        MarkPluginActive();  // a fresh start: this reason, not an older one
+        MarkPluginOff(refusal);
+        WriteStartupLog();
+        return;
+    }
+    MarkPluginActive();
+    RaiseEvent(GraphicsInitEvent);
+}
 
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;

@@ -25,7 +25,7 @@ void WriteCall(uint32_t site, uint32_t target, HostCallTarget routine) {
     Sim().callTargets[site] = routine;
 }
 
-void LayOutHostCode() {
+void LayOutHostCode(int32_t release) {
     SimHost& host = Sim();
     host.code.clear();
     host.callTargets.clear();
@@ -37,8 +37,10 @@ void LayOutHostCode() {
     // The music routine starts with a real instruction (sub esp, 8).
     WriteCode(HostAddress(HostRole::MusicService), {SimMusicServiceFirstByte, 0xEC, 0x08});
     const uint32_t marker = SimReleaseMarkerValue;
-    WriteCode(SimReleaseMarkerAddress, {uint8_t(marker), uint8_t(marker >> 8),
-                                        uint8_t(marker >> 16), uint8_t(marker >> 24)});
+    for (const HostReleaseMarker& at : HostReleaseMarkers)
+        if (at.release == release)
+            WriteCode(at.address, {uint8_t(marker), uint8_t(marker >> 8), uint8_t(marker >> 16),
+                                   uint8_t(marker >> 24)});
 }
 
 void LoadHostModules() {
@@ -76,9 +78,16 @@ void SimResetHost(const SimConfig& config) {
     }
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';
-    LayOutHostCode();
+    LayOutHostCode(config.release);
     LoadHostModules();
     SimDisplayReset();
+}
+
+// What the kit finds: the first release whose marker the code holds.
+int32_t HostRelease() {
+    for (const HostReleaseMarker& marker : HostReleaseMarkers)
+        if (SimReadCodeWord32(marker.address) == HostReleaseMarkerValue) return marker.release;
+    return 0;
 }
 
 uint32_t SimReadCodeWord32(uint32_t address) {

@@ -16,6 +16,8 @@ struct SimConfig {
     int32_t screenHeight = 480;
     // Length of the host's own music stream; 0 = the host has none open.
     int32_t hostMusicLengthMs = 0;
+    // The release whose marker the host's code holds; 0 = none known.
+    int32_t release = 100;
 };
 
 // Puts the host back into its freshly started state: variables, code bytes,

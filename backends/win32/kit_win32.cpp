@@ -16,6 +16,8 @@
 #include "core/host_game.h"
 #include "core/kit.h"
 #include "core/plugin_status.h"
+#include "core/release_refusal.h"
+#include "core/startup_log.h"
 
 namespace {
 
@@ -87,15 +89,7 @@ bool HookCallSite(size_t index) {
 
 // The reason the plug-in does not start here, or none when it may.
 const char* RefusalReason(char* text, size_t size) {
-    if (hostRelease == 0)
-        return "no host release the plug-in knows was found in this program: it stays off";
-    if (!HostReleaseSupported()) {
-        std::snprintf(text, size,
-                      "host release %d: the plug-in knows every address only in release %d; it "
-                      "stays off",
-                      int(hostRelease), int(SupportedHostRelease));
-        return text;
-    }
+    if (const char* refusal = HostReleaseRefusal(hostRelease, text, size)) return refusal;
     if (!CheckHostCode(hostRelease, loadDelta, text, size)) return text;
     return nullptr;
 }
@@ -131,13 +125,17 @@ uint32_t HostDrawRectAddress() {
     return drawRectAddress;
 }
 
+int32_t HostRelease() { return hostRelease; }
+
 void KitLoad() {
     loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
     hostRelease = DetectRelease();
     ResolveDrawAddresses();
 }
 
-void KitStart() {
+namespace {
+
+void ClaimAndHook() {
     switch (ClaimProcess()) {
     case ProcessClaim::Claimed:
         break;
@@ -165,4 +163,13 @@ void KitStart() {
         // A failed write has already undone every hook before it.
         if (!HookCallSite(i)) return;
     }
+}
+
+}  // namespace
+
+void KitStart() {
+    ClaimAndHook();
+    // Off from the start, the plug-in never sees the graphics start-up that
+    // writes its log: it writes it now, with the reason.
+    if (!StartStatus.active) WriteStartupLog();
 }

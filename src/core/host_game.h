@@ -62,3 +62,7 @@ void HostTextAlignRight();
 void HostAsciiToWide(const char* text, uint16_t* out);
 float HostGetTextWidth(const uint16_t* text, bool withSpacing);
 void HostPrintText(float x, float y, const uint16_t* text);
+
+// The host release the plug-in found in the running program; 0 when it found
+// none it knows.
+int32_t HostRelease();

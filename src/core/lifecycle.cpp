@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/player_state.h"
 #include "core/radio_tables.h"
+#include "core/startup_log.h"
 #include "core/stream_api.h"
 #include "display/display_driver.h"
 #include "library/station_discovery.h"
@@ -58,6 +59,7 @@ void OnGraphicsInit() {
     ResetStations();
     LoadDeviceTexture();
     StartPlayer();
+    WriteStartupLog();
     if (Settings.RELOAD_CONFIG_KEY != 0 && !HasHandler(FrameProcessEvent, ReloadCheck))
         AddHandler(FrameProcessEvent, ReloadCheck);
 }

@@ -44,6 +44,21 @@ std::string BrokenArtReason() {
     return why;
 }
 
+// The plug-in's own library: its version resource names it jukelo.asi.
+std::string PluginDll() {
+    auto wide = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text) bytes += {c, '\0'};
+        return bytes + std::string(2, '\0');
+    };
+    const std::string resource = std::string(16, '\0') + wide("ProductName") + wide("Jukelo") +
+                                 wide("OriginalFilename") + std::string(2, '\0') +
+                                 wide("jukelo.asi");
+    return pe::Image({.characteristics = 0x2102,
+                      .sections = {{".text", 0x1000, 0, std::string(16, '\xC3')},
+                                   {".rsrc", 0x2000, 0, resource}}});
+}
+
 // An installation that works: the host at release 100, the plug-in, the
 // device art, one station with one track, the radio files and an empty
 // scripts folder (the settings file is made on first start).
@@ -100,12 +115,14 @@ std::vector<CheckCase> Cases() {
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(110)); },
          1,
          "problem",
-         {{"problem", "host.exe: release 110: the plug-in stays inactive there"}}},
+         {{"problem",
+           "host.exe: found release 110; the device runs on release 100 only; the game is not "
+           "affected"}}},
         {"release 120",
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(120)); },
          1,
          "problem",
-         {{"problem", "host.exe: release 120: the plug-in stays inactive there"}}},
+         {{"problem", "host.exe: found release 120; the device runs on release 100 only"}}},
         {"no release marker",
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(0)); },
          1,
@@ -170,7 +187,7 @@ std::vector<CheckCase> Cases() {
          [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(110)); },
          1,
          "problem",
-         {{"problem", "copy.exe: release 110"},
+         {{"problem", "copy.exe: found release 110"},
           {"warning", "several programs carry a release marker (copy.exe, host.exe)"}}},
         {"several programs, none marked",
          [](const TempDir& g) {
@@ -202,7 +219,56 @@ std::vector<CheckCase> Cases() {
          "warning",
          {{"ok", "jukelo.asi in the game folder"},
           {"ok", "jukelo.asi in scripts\\"},
-          {"warning", "2 copies of jukelo.asi"}}},
+          {"warning",
+           "2 copies of the plug-in: the loader loads each, and only one can run; keep "
+           "jukelo.asi in the game folder and delete jukelo.asi in scripts\\"}}},
+        // What players get wrong with the plug-in's file.
+        {"plug-in renamed by a second download",
+         [](const TempDir& g) {
+             Remove(g, "jukelo.asi");
+             g.WriteFile("jukelo (1).asi", PluginDll());
+         },
+         0,
+         "ok",
+         {{"ok",
+           "jukelo (1).asi in the game folder is the plug-in under another name: the loader "
+           "loads it all the same"}}},
+        {"renamed copy beside the plug-in",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo (1).asi", PluginDll()); },
+         0,
+         "warning",
+         {{"ok", "jukelo.asi in the game folder"},
+          {"ok", "jukelo (1).asi in scripts\\ is the plug-in under another name"},
+          {"warning",
+           "2 copies of the plug-in: the loader loads each, and only one can run; keep "
+           "jukelo.asi in the game folder and delete jukelo (1).asi in scripts\\"}}},
+        {"another plug-in beside ours",
+         [](const TempDir& g) { g.WriteFile("other.asi", pe::Dll()); },
+         0,
+         "ok",
+         {{"ok", "jukelo.asi in the game folder"}}},
+        {"plug-in in a folder the loader does not search",
+         [](const TempDir& g) {
+             Remove(g, "jukelo.asi");
+             g.WriteFile("models/jukelo.asi", PluginDll());
+         },
+         1,
+         "problem",
+         {{"problem",
+           "jukelo.asi is in models\\, where the loader does not look: move it into the game "
+           "folder"}}},
+        {"package unpacked one folder down",
+         [](const TempDir& g) {
+             for (const char* entry : {"jukelo.asi", "models", "mp3_stations", "scripts"}) {
+                 g.MakeDir("jukelo-1.0.0");
+                 fs::rename(g.path() / entry, g.path() / "jukelo-1.0.0" / entry);
+             }
+         },
+         1,
+         "problem",
+         {{"problem",
+           "the package was unpacked one folder too deep: move the contents of jukelo-1.0.0\\ "
+           "into the game folder"}}},
         {"plug-in file that is no library",
          [](const TempDir& g) { g.WriteFile("jukelo.asi", std::string(30, 'x')); },
          1,
@@ -264,6 +330,47 @@ std::vector<CheckCase> Cases() {
           {"warning", "station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)"},
           {"warning", "station 2, \"Beta\": no playable track"},
           {"warning", "loose.mp3 lies directly in mp3_stations"}}},
+        {"station of other audio types",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Waves/a.wav", "RIFF");
+             g.WriteFile("mp3_stations/Waves/b.ogg", "OggS");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "\"Waves\": no playable track; the station stays in the ring, silent: its files are "
+           ".wav, .ogg, and only .mp3 files play"}}},
+        {"station with its tracks one folder too deep",
+         [](const TempDir& g) { g.WriteFile("mp3_stations/Deep/CD1/a.mp3", Mp3File()); },
+         0,
+         "warning",
+         {{"warning",
+           "\"Deep\": no playable track; the station stays in the ring, silent: its tracks are "
+           "one folder too deep, in \"CD1\"; move them up into the station's folder"}}},
+        {"track named outside the Western code page",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/\u043C\u0438\u0440.mp3", Mp3File());
+         },
+         0,
+         "warning",
+         {{"ok", "station 1, \"Alpha\": 1 track"},
+          {"warning",
+           "station 1, \"Alpha\": skips ???.mp3: its name has letters outside the Western code "
+           "page, which the plug-in cannot open; rename it with Western letters"}}},
+        {"settings saved as jukelo.ini.txt",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.ini.txt", "[KEYBINDS]\nNEXT_TRACK=35\n"); },
+         0,
+         "warning",
+         {{"warning",
+           "scripts\\jukelo.ini.txt is not read: the plug-in reads only scripts\\jukelo.ini, so "
+           "the edits in it are unused (rename it to jukelo.ini)"}}},
+        {"settings beside the program",
+         [](const TempDir& g) { g.WriteFile("jukelo.ini", "[KEYBINDS]\nNEXT_TRACK=35\n"); },
+         0,
+         "warning",
+         {{"warning",
+           "jukelo.ini in the game folder is not read: the plug-in reads only "
+           "scripts\\jukelo.ini, so the edits in it are unused (move it into scripts\\)"}}},
         {"names and tags in the ANSI code page",
          [](const TempDir& g) {
              g.WriteFile("mp3_stations/Caf\xE9/x.mp3", Mp3File("", id3::V1("Cr\xE8"
@@ -312,6 +419,24 @@ std::vector<CheckCase> Cases() {
          "ok",
          {{"ok", "scripts\\jukelo.ini is read"}},
          {{"NEXT_TRACK", "39"}, {"JUKELO_POS", "10.00 200.00 150.00 90.00"}}},
+        {"log of the last start-up",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.log", "Jukelo 1.0.0\r\nhost release: 100\r\n"); },
+         0,
+         "ok",
+         {{"ok", "scripts\\jukelo.log, written by the plug-in at its last start-up here:"}}},
+        {"mistyped key",
+         [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nNEXT_TRAK=35\nVOLUME_UPP=100\n[COMMON_UI]\nJUKELO_OFSET=0 0\n"); },
+         0,
+         "warning",
+         {{"warning",
+           "line 2: NEXT_TRAK is not a setting: did you mean NEXT_TRACK? NEXT_TRACK keeps its "
+           "default 34"},
+          {"warning",
+           "line 3: VOLUME_UPP is not a setting: did you mean VOLUME_UP? VOLUME_UP keeps its "
+           "default 107"},
+          {"warning",
+           "line 5: JUKELO_OFSET is not a setting: did you mean JUKELO_OFFSET? JUKELO_OFFSET "
+           "keeps its default -5.00 -50.00"}}},
         {"unknown section and keys",
          [](const TempDir& g) {
              WriteIni(g, "[EXTRA]\nNEXT_TRACK=39\n[KEYBINDS]\nFOO=1\nLINE_GAP=3\nno equals sign\n");
@@ -583,6 +708,23 @@ TEST(CheckReport, HelpAndBadUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: jukelo-sim check [OPTIONS] GAME_DIR\n", 0), 0u)
         << help.output;
+}
+
+TEST(CheckReport, ShowsTheLinesOfThePluginsLastLog) {
+    TempDir game;
+    CompleteGame(game);
+    game.WriteFile("scripts/jukelo.log",
+                   "Jukelo 1.0.0\r\nhost release: 110\r\nthe plug-in stays off: found release "
+                   "110\r\n");
+    const SimRun run = RunSim("", "check " + game.str());
+    EXPECT_NE(run.output.find("\nLast start-up\n"
+                              "  ok       scripts\\jukelo.log, written by the plug-in at its last "
+                              "start-up here:\n"
+                              "           Jukelo 1.0.0\n"
+                              "           host release: 110\n"
+                              "           the plug-in stays off: found release 110\n"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "apps/command-line/command_line.h"
 #include "apps/jukelo-sim/report/json_values.h"
-#include "apps/jukelo-sim/report/station_report.h"
+#include "apps/check/station_report.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"

@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/report/station_report.h"
+#include "apps/check/station_report.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/check/check_files.h"
+#include "apps/check/check_files.h"
 
 #include <strings.h>
 
@@ -44,6 +44,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& file) {
                                std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+bool NameEndsWith(const std::string& name, const std::string& suffix) {
+    return EndsWith(name, suffix);
 }
 
 std::vector<fs::path> FilesNamed(const fs::path& folder, const std::string& name) {

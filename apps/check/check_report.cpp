@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_report.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "apps/command-line/command_line.h"
-#include "backends/posix/posix_read_only.h"
+#include "apps/check/check_disk.h"
+#include "apps/check/plugin_places.h"
+#include "apps/command-line/shown_path.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
 #include "core/plugin_reset.h"
 
 namespace {
 
-constexpr int ExitRuns = ExitSuccess;
-constexpr int ExitStopped = ExitProblem;
+constexpr int ExitRuns = 0;
+constexpr int ExitStopped = 1;
 
 const char* MarkWord(CheckMark mark) {
     switch (mark) {
@@ -68,10 +69,10 @@ void MakeUtf8(nlohmann::ordered_json& value) {
         for (auto& item : value) MakeUtf8(item);
 }
 
-void PrintText(const std::string& gameDir, const std::vector<CheckSection>& sections,
-               const Verdict& verdict) {
-    // Paths in one style, this machine's; the JSON keeps the plug-in's own.
-    std::printf("jukelo-sim check %s\n", ShownPath(gameDir).c_str());
+void PrintText(const char* program, const std::string& gameDir,
+               const std::vector<CheckSection>& sections, const Verdict& verdict) {
+    std::printf("%s %s\n", program, gameDir.c_str());
+#include "apps/command-line/shown_path.h"
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
@@ -106,31 +107,13 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
 
 }  // namespace
 
-CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request) {
-    CLI::App* check = app.add_subcommand(
-        "check",
-        "Says whether the plug-in will run in GAME_DIR and what to fix: the host program's "
-        "release (the .exe there, or FILE), the plug-in file, the device art, the stations, the "
-        "settings. Writes nothing into the folder.");
-    check->add_option("GAME_DIR", request.gameDir, "the game folder")->required();
-    check->add_option("--exe", request.exeFile, "the host's program, when not in GAME_DIR");
-    check->add_flag("--json", request.json, "the report as JSON");
-    check->footer("Exit codes: 0 the plug-in will run, 1 a problem stops it, 2 bad usage.");
-    return check;
-}
-
-int RunCheck(const CLI::App& app, const CheckRequest& request) {
-    const std::string& gameDir = request.gameDir;
-    const std::string& exeFile = request.exeFile;
-    const bool json = request.json;
-    const std::string problem = GameFolderProblem(gameDir);
-    if (!problem.empty()) return CommandFailure(app, problem);
+int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
+                      bool json) {
     std::error_code error;
-
     // The plug-in as just loaded, in a host started on the game folder; no
     // graphics start-up, which would write a missing settings file. The disk
     // is read-only for the plug-in besides, so nothing can write there.
-    PosixSetReadOnly(true);
+    CheckDiskReadOnly(true);
     ResetPluginToLoaded();
     SimConfig config;
     // The sound library opens the tracks by paths under the game folder; a
@@ -141,16 +124,22 @@ int RunCheck(const CLI::App& app, const CheckRequest& request) {
     std::vector<CheckSection> sections;
     sections.push_back(CheckHostExecutable(gameDir, exeFile));
     sections.push_back(CheckPluginFiles(gameDir));
-    sections.push_back(CheckDeviceArt());
-    sections.push_back(CheckStations());
-    sections.push_back(CheckSettings());
+    // The package unpacked into a folder of its own: the art, the stations and
+    // the settings are all in there too, and moving the folder's contents up
+    // is the one fix for all of them.
+    if (!FindPluginCopies(gameDir).empty() || !NestedPackageFolder(gameDir)) {
+        sections.push_back(CheckDeviceArt());
+        sections.push_back(CheckStations());
+        sections.push_back(CheckSettings());
+        if (std::optional<CheckSection> log = CheckLastLog()) sections.push_back(std::move(*log));
+    }
     ResetPluginToLoaded();
-    PosixSetReadOnly(false);
+    CheckDiskReadOnly(false);
 
     const Verdict verdict = Judge(sections);
     if (json)
         PrintJson(gameDir, sections, verdict);
     else
-        PrintText(gameDir, sections, verdict);
+        PrintText(program, gameDir, sections, verdict);
     return verdict.exitCode;
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_report.h"
 #include "config/settings.h"
 
 // Needs the simulated host started: the device's place is worked out with the

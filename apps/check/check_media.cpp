@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/jukelo-sim/check/check_report.h"
-#include "apps/jukelo-sim/report/station_report.h"
+#include "apps/check/check_report.h"
+#include "apps/check/station_report.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
@@ -99,6 +99,38 @@ std::string TrackLine(const ReportTrack& track) {
     return line + ", " + Duration(track.lengthMs);
 }
 
+// Audio files the plug-in does not play.
+constexpr const char* OtherAudioTypes[] = {".wav", ".ogg", ".flac", ".wma", ".m4a", ".aac", ".opus"};
+
+// Why a station's folder gives no track, when the folder shows it: its .mp3
+// files sit in a folder inside it, or its audio is all of another type.
+std::string WhyNoTrack(const std::string& folder) {
+    NameList mp3 = ListFilesWithExtension(folder.c_str(), ".mp3");
+    const bool hasMp3 = mp3.count > 0;
+    FreeNameList(mp3);
+    if (hasMp3) return "";
+    NameList subfolders = ListSubfolders(folder.c_str());
+    std::string deeper;
+    for (int32_t i = 0; i < subfolders.count && deeper.empty(); ++i) {
+        const std::string sub = folder + "\\" + subfolders.names[i].text;
+        NameList inside = ListFilesWithExtension(sub.c_str(), ".mp3");
+        if (inside.count > 0) deeper = subfolders.names[i].text;
+        FreeNameList(inside);
+    }
+    FreeNameList(subfolders);
+    if (!deeper.empty())
+        return ": its tracks are one folder too deep, in " + Quoted(deeper) +
+               "; move them up into the station's folder";
+    std::string types;
+    for (const char* type : OtherAudioTypes) {
+        NameList files = ListFilesWithExtension(folder.c_str(), type);
+        if (files.count > 0) types += (types.empty() ? "" : ", ") + std::string(type);
+        FreeNameList(files);
+    }
+    if (!types.empty()) return ": its files are " + types + ", and only .mp3 files play";
+    return "";
+}
+
 void AddFolderStation(const ReportStation& station, CheckSection& section) {
     const std::string head =
         "station " + std::to_string(station.index + 1) + ", " + Quoted(station.name) + ": ";
@@ -123,15 +155,26 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
     const size_t count = station.tracks.size();
     if (count == 0)
         section.lines.push_back({CheckMark::Warning,
-                                 head + "no playable track; the station stays in the ring, silent",
+                                 head + "no playable track; the station stays in the ring, silent" +
+                                     (station.path ? WhyNoTrack(*station.path) : ""),
                                  details, facts});
     else
         section.lines.push_back({CheckMark::Ok,
                                  head + std::to_string(count) + (count == 1 ? " track" : " tracks"),
                                  details, facts});
-    for (const ReportSkipped& file : station.skipped)
-        section.lines.push_back(
-            {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});
+    for (const ReportSkipped& file : station.skipped) {
+        // A name the ANSI code page cannot hold reaches the plug-in with "?"
+        // for each such letter, a name no file has: it cannot be opened.
+        if (file.file.find('?') != std::string::npos)
+            section.lines.push_back({CheckMark::Warning,
+                                     head + "skips " + file.file +
+                                         ": its name has letters outside the Western code page, "
+                                         "which the plug-in cannot open; rename it with Western "
+                                         "letters"});
+        else
+            section.lines.push_back(
+                {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});
+    }
 }
 
 // Folders the discovery does not take, and .mp3 files lying loose in the

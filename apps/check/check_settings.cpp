@@ -2,18 +2,21 @@
 // plug-in's own reader without creating a missing file, each beside its
 // default, then the warnings about the file's lines and about the values.
 
+#include <strings.h>
+
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "apps/jukelo-sim/check/check_files.h"
-#include "apps/jukelo-sim/check/check_report.h"
-#include "apps/jukelo-sim/check/settings_lines.h"
-#include "apps/jukelo-sim/check/settings_sense.h"
-#include "backends/posix/posix_paths.h"
+#include "apps/check/check_files.h"
+#include "apps/check/check_disk.h"
+#include "apps/check/check_report.h"
+#include "apps/check/settings_lines.h"
+#include "apps/check/settings_sense.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
 #include "core/host_game.h"
@@ -21,6 +24,38 @@
 namespace {
 
 constexpr const char* SettingsFile = "scripts\\jukelo.ini";
+
+bool StartsWith(const std::string& text, const char* start) {
+    return ::strncasecmp(text.c_str(), start, std::strlen(start)) == 0;
+}
+
+// Settings saved under another name or in another place, which the plug-in
+// never reads: "jukelo.ini.txt" from an editor that adds its own ending,
+// "jukelo - Copy.ini", or jukelo.ini beside the program instead of in scripts\.
+void AddMisnamedSettings(const std::filesystem::path& gameDir,
+                         const std::filesystem::path& scripts, bool present,
+                         std::vector<CheckLine>& lines) {
+    const std::string fix = present ? "copy the edits into jukelo.ini and delete it"
+                                    : "rename it to jukelo.ini";
+    for (const std::filesystem::path& file : FilesEndingIn(scripts, "")) {
+        const std::string name = file.filename().string();
+        if (!StartsWith(name, "jukelo") || ::strcasecmp(name.c_str(), "jukelo.ini") == 0 ||
+            ::strcasecmp(name.c_str(), "jukelo.log") == 0 || NameEndsWith(name, ".asi"))
+            continue;
+        lines.push_back({CheckMark::Warning, "scripts\\" + name +
+                                                 " is not read: the plug-in reads only "
+                                                 "scripts\\jukelo.ini, so the edits in it are "
+                                                 "unused (" + fix + ")"});
+    }
+    for (const std::filesystem::path& file : FilesEndingIn(gameDir, "")) {
+        const std::string name = file.filename().string();
+        if (!StartsWith(name, "jukelo.ini")) continue;
+        lines.push_back({CheckMark::Warning,
+                         name + " in the game folder is not read: the plug-in reads only "
+                                "scripts\\jukelo.ini, so the edits in it are unused (move it "
+                                "into scripts\\" + (present ? " in place of jukelo.ini)" : ")")});
+    }
+}
 
 }  // namespace
 
@@ -31,7 +66,7 @@ CheckSection CheckSettings() {
     const bool present = ReadSettingsIfPresent();
     const SettingsRecord effective = Settings;
 
-    const std::filesystem::path file = ResolveHostPath(GamePath(SettingsFileRelativePath));
+    const std::filesystem::path file = CheckNativePath(GamePath(SettingsFileRelativePath));
     const std::filesystem::path scripts = file.parent_path();
     std::error_code error;
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
@@ -74,6 +109,7 @@ CheckSection CheckSettings() {
                                      "start",
                                  details, facts});
     }
+    AddMisnamedSettings(scripts.parent_path(), scripts, present, section.lines);
     AddSettingValueWarnings(effective, section.lines);
     return section;
 }

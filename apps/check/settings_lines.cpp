@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/check/settings_lines.h"
+#include "apps/check/settings_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +21,52 @@ bool IsKnownSection(std::string_view name) {
     for (const SettingKey& key : SettingKeys)
         if (SameProfileName(name, key.section)) return true;
     return false;
+}
+
+// ---- mistyped keys -------------------------------------------------------
+
+// Letters to change, add or drop to turn `a` into `b`, letter case aside.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::toupper(uint8_t(a[i - 1])) == std::toupper(uint8_t(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The key of the section a mistyped name most likely means: at most two
+// letters off, and fewer than a third of the name, so that a name of its own
+// is not taken for a typing slip.
+const SettingKey* NearestSettingKey(std::string_view section, std::string_view name) {
+    const SettingKey* nearest = nullptr;
+    size_t best = 3;
+    for (const SettingKey& key : SettingKeys) {
+        if (!SameProfileName(section, key.section)) continue;
+        const size_t distance = EditDistance(name, key.key);
+        if (distance < best && distance * 3 < std::string_view(key.key).size()) {
+            best = distance;
+            nearest = &key;
+        }
+    }
+    return nearest;
+}
+
+std::string KeepsText(const SettingsRecord& effective, const SettingKey& key) {
+    const SettingsRecord kept = Settings;
+    ResetSettings();
+    const SettingsRecord defaults = Settings;
+    Settings = kept;
+    const std::string value = SettingValueText(effective, key);
+    if (value == SettingValueText(defaults, key)) return " keeps its default " + value;
+    return " stays " + value;
 }
 
 // ---- number syntax --------------------------------------------------------
@@ -216,6 +262,9 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
                             "], not [" + section + "]: ignored here");
             else if (!line.hasValue)
                 warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
+            else if (const SettingKey* near = NearestSettingKey(section, name))
+                warn(i, std::string(name) + " is not a setting: did you mean " + near->key +
+                            "? " + near->key + KeepsText(effective, *near));
             else
                 warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
             continue;

@@ -1,26 +1,21 @@
 #pragma once
 
-// jukelo-sim check GAME_DIR [--exe FILE] [--json]: inspects an installation
-// as the plug-in will see it and says, section by section, what will happen
-// and what to fix. It only reads: nothing in the game folder is written.
+// The installation check of "jukelo-sim check" and jukelo-check.exe: inspects
+// an installation as the plug-in will see it and says, section by section,
+// what will happen and what to fix. It only reads: nothing in the game folder
+// is written.
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-struct CheckRequest {
-    std::string gameDir;
-    std::string exeFile;  // empty: the .exe in the game folder
-    bool json = false;
-};
-
-// Adds the "check" subcommand to jukelo-sim's command line.
-CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request);
-
-// Runs the parsed command; the exit status.
-int RunCheck(const CLI::App& app, const CheckRequest& request);
+// The check itself, on a game folder that exists: prints the report (text,
+// or JSON with `json`) under the heading "`program` GAME_DIR" and answers the
+// exit code, 0 when the plug-in will run and 1 when a problem stops it.
+int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
+                      bool json);
 
 enum class CheckMark { Ok, Warning, Problem };
 
@@ -45,3 +40,5 @@ CheckSection CheckPluginFiles(const std::string& gameDir);
 CheckSection CheckDeviceArt();
 CheckSection CheckStations();
 CheckSection CheckSettings();
+// None when the plug-in has written no log in the game folder.
+std::optional<CheckSection> CheckLastLog();

@@ -20,6 +20,9 @@ std::vector<std::filesystem::path> FilesNamed(const std::filesystem::path& folde
 std::vector<std::filesystem::path> FilesEndingIn(const std::filesystem::path& folder,
                                                  const std::string& suffix);
 
+// Whether `name` ends in `suffix`, letter case aside.
+bool NameEndsWith(const std::string& name, const std::string& suffix);
+
 // The sub-folder of `folder` named `name` without regard to letter case.
 std::optional<std::filesystem::path> SubfolderNamed(const std::filesystem::path& folder,
                                                     const std::string& name);

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/jukelo-sim/check/check_files.h"
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_files.h"
+#include "apps/check/check_report.h"
+#include "apps/check/plugin_places.h"
 #include "core/host_addresses.h"
 #include "formats/pe_image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* PluginFileName = "jukelo.asi";
 
 // What one program file says about itself.
 struct ProgramFile {
@@ -88,9 +87,10 @@ void DescribeHost(const ProgramFile& host, std::vector<CheckLine>& lines) {
                          facts});
     } else if (host.release != 0) {
         lines.push_back({CheckMark::Problem,
-                         name + ": release " + std::to_string(host.release) +
-                             ": the plug-in stays inactive there (it supports release " +
-                             std::to_string(SupportedHostRelease) + " only)",
+                         name + ": found release " + std::to_string(host.release) +
+                             "; the device runs on release " +
+                             std::to_string(SupportedHostRelease) +
+                             " only; the game is not affected",
                          {},
                          facts});
     } else {
@@ -156,47 +156,69 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
 
 CheckSection CheckPluginFiles(const std::string& gameDir) {
     CheckSection section{"Plug-in files", {}};
-    struct Place {
-        std::string shown;
-        std::optional<fs::path> folder;
-    };
-    const Place places[] = {{"the game folder", fs::path(gameDir)},
-                            {"scripts\\", SubfolderNamed(gameDir, "scripts")}};
-    std::vector<std::string> found;
-    for (const Place& place : places) {
-        if (!place.folder) continue;
-        for (const fs::path& path : FilesNamed(*place.folder, PluginFileName)) {
-            const ProgramFile plugin = InspectProgram(path);
-            const std::string where = path.filename().string() + " in " + place.shown;
-            found.push_back(where);
-            const nlohmann::ordered_json facts = {{"file", path.string()}};
-            if (!plugin.read) {
-                section.lines.push_back(
-                    {CheckMark::Problem,
-                     where + " " + plugin.why + ": the loader cannot load it (copy it again)",
-                     {},
-                     facts});
-            } else if (!Is32BitX86(plugin.image) ||
-                       (plugin.image.characteristics & PeCharacteristicDll) == 0) {
-                section.lines.push_back({CheckMark::Problem,
-                                         where + " is not a 32-bit Windows library: the loader "
-                                                 "cannot load it (copy it again)",
-                                         {},
-                                         facts});
-            } else {
-                section.lines.push_back({CheckMark::Ok, where, {}, facts});
-            }
+    const std::vector<PluginCopy> copies = FindPluginCopies(gameDir);
+    std::vector<const PluginCopy*> loaded;
+    for (const PluginCopy& copy : copies) {
+        const ProgramFile plugin = InspectProgram(copy.path);
+        const nlohmann::ordered_json facts = {{"file", copy.path.string()}};
+        if (!plugin.read) {
+            section.lines.push_back(
+                {CheckMark::Problem,
+                 copy.where + " " + plugin.why + ": the loader cannot load it (copy it again)", {},
+                 facts});
+        } else if (!Is32BitX86(plugin.image) ||
+                   (plugin.image.characteristics & PeCharacteristicDll) == 0) {
+            section.lines.push_back({CheckMark::Problem,
+                                     copy.where + " is not a 32-bit Windows library: the loader "
+                                                  "cannot load it (copy it again)",
+                                     {}, facts});
+        } else if (!copy.named) {
+            section.lines.push_back({CheckMark::Ok,
+                                     copy.where + " is the plug-in under another name: the loader "
+                                                  "loads it all the same",
+                                     {}, facts});
+            loaded.push_back(&copy);
+        } else {
+            section.lines.push_back({CheckMark::Ok, copy.where, {}, facts});
+            loaded.push_back(&copy);
         }
     }
-    if (found.empty())
+    if (loaded.size() > 1) {
+        // The one to keep is the one named as shipped, in the game folder if
+        // there is one there.
+        const PluginCopy* keep = loaded.front();
+        for (const PluginCopy* copy : loaded)
+            if (copy->named && (!keep->named || (copy->inGameFolder && !keep->inGameFolder)))
+                keep = copy;
+        std::string remove;
+        for (const PluginCopy* copy : loaded)
+            if (copy != keep) remove += (remove.empty() ? "" : ", ") + copy->where;
         section.lines.push_back(
-            {CheckMark::Problem, std::string(PluginFileName) +
+            {CheckMark::Warning, std::to_string(loaded.size()) +
+                                     " copies of the plug-in: the loader loads each, and only "
+                                     "one can run; keep " +
+                                     keep->where + " and delete " + remove});
+    }
+    if (!copies.empty()) return section;
+
+    if (const std::optional<std::string> nested = NestedPackageFolder(gameDir)) {
+        section.lines.push_back({CheckMark::Problem,
+                                 "the package was unpacked one folder too deep: move the "
+                                 "contents of " +
+                                     *nested + "\\ into the game folder",
+                                 {},
+                                 {{"folder", *nested}}});
+        return section;
+    }
+    const std::vector<std::string> strays = StrayPluginPlaces(gameDir);
+    for (const std::string& where : strays)
+        section.lines.push_back({CheckMark::Problem,
+                                 where + ", where the loader does not look: move it into the "
+                                         "game folder"});
+    if (strays.empty())
+        section.lines.push_back(
+            {CheckMark::Problem, std::string("jukelo.asi") +
                                      " is in neither the game folder nor scripts\\: the plug-in "
                                      "loader finds nothing to load"});
-    if (found.size() > 1)
-        section.lines.push_back(
-            {CheckMark::Warning, std::to_string(found.size()) + " copies of " + PluginFileName +
-                                     ": the loader loads each, and the plug-in would run more "
-                                     "than once; keep one"});
     return section;
 }

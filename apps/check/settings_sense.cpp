@@ -1,4 +1,4 @@
-#include "apps/jukelo-sim/check/settings_sense.h"
+#include "apps/check/settings_sense.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "apps/jukelo-sim/check/settings_lines.h"
+#include "apps/check/settings_lines.h"
 #include "core/host_game.h"
 #include "display/virtual_screen.h"
 

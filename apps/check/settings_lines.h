@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/jukelo-sim/check/check_report.h"
+#include "apps/check/check_report.h"
 #include "config/settings.h"
 
 // A number with two decimals, as the plug-in writes layout values.

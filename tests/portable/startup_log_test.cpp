@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/sim/sim_display.h"
+#include "core/player_state.h"
+#include "core/startup_log.h"
+#include "tests/support/folder_stations.h"
+#include "tests/support/plugin_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using StartupLog = PluginTest;
+
+std::string ReadLog(const TempDir& game) {
+    std::ifstream in(game.path() / "scripts" / "jukelo.log", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "not a CRLF line: " << line;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+long CountStarting(const std::vector<std::string>& lines, const std::string& start) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(StartupLog, ListsStationsSkippedFilesPassedOverSettingsAndTheArt) {
+    MakeStationFolders(game, {{"Alpha", {1000, 2000}}});
+    // 53 files the sound library will not stream: 50 are named, 3 counted.
+    for (int i = 0; i < 53; ++i)
+        game.WriteFile("mp3_stations/Beta/bad" + std::to_string(100 + i) + ".mp3", "x");
+    game.WriteFile("scripts/jukelo.ini",
+                   "[KEYBINDS]\r\nNEXT_TRAK=35\r\n[EXTRA]\r\nX=1\r\n[LIST_UI]\r\nLINE_GAP=3\r\n");
+    SimStartGraphics();
+    ASSERT_TRUE(Player.startedUp);
+
+    const std::vector<std::string> lines = Lines(ReadLog(game));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string("Jukelo ") + JUKELO_VERSION);
+    EXPECT_EQ(lines[1], "host release: 100");
+    EXPECT_EQ(lines[2], "the plug-in runs");
+    EXPECT_TRUE(Has(lines, "station 1 \"Alpha\": 2 tracks") ||
+                Has(lines, "station 2 \"Alpha\": 2 tracks"));
+    EXPECT_TRUE(Has(lines, "station 1 \"Beta\": 0 tracks") ||
+                Has(lines, "station 2 \"Beta\": 0 tracks"));
+    const std::string reason = ": the sound library cannot stream it";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.rfind("  skipped bad1", 0) == 0 &&
+                                       line.size() == 20 + reason.size() &&
+                                       line.compare(20, std::string::npos, reason) == 0;
+                            }),
+              StartupLogSkippedShown);
+    EXPECT_TRUE(Has(lines, "3 more skipped files not listed"));
+    EXPECT_TRUE(Has(lines, "settings: scripts\\jukelo.ini read"));
+    EXPECT_TRUE(Has(lines, "  passed over line 2: NEXT_TRAK=35 (not a setting)"));
+    EXPECT_TRUE(Has(lines, "  passed over line 3: [EXTRA] (not a section of the plug-in)"));
+    EXPECT_EQ(CountStarting(lines, "  passed over"), 2);  // X=1 lies in the passed-over section
+    EXPECT_EQ(lines.back(),
+              "device art: models\\jukelo_iii.txd did not load: the texts show without it");
+}
+
+TEST_F(StartupLog, OnAnotherReleaseSaysWhyThePluginStaysOffAndWritesNothingElse) {
+    game.MakeDir("scripts");
+    SimConfig config;
+    config.release = 110;
+    StartHost(config);
+    MakeStationFolders(game, {{"Alpha", {1000}}});
+    SimStartGraphics();
+
+    EXPECT_FALSE(Player.startedUp);
+    EXPECT_EQ(ReadLog(game), std::string("Jukelo ") + JUKELO_VERSION +
+                                 "\r\nhost release: 110\r\n"
+                                 "the plug-in stays off: found release 110; the device runs on "
+                                 "release 100 only; the game is not affected\r\n");
+    EXPECT_FALSE(fs::exists(game.path() / "scripts" / "jukelo.ini"));
+
+    // The next start-up on the right release replaces the log.
+    StartHost(SimConfig{});
+    MakeStationFolders(game, {{"Alpha", {1000}}});
+    SimStartGraphics();
+    const std::vector<std::string> lines = Lines(ReadLog(game));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "the plug-in runs");
+    EXPECT_EQ(lines[3], "station 1 \"Alpha\": 1 track");
+}
+
+TEST_F(StartupLog, WithoutAFolderToWriteInThePluginStartsAsBefore) {
+    MakeStationFolders(game, {{"Alpha", {1000, 2000}}});
+    SimStartGraphics();
+    EXPECT_TRUE(Player.startedUp);
+    EXPECT_EQ(Player.folderCount, 1);
+    EXPECT_EQ(Player.stations[0].trackCount, 2);
+    EXPECT_FALSE(fs::exists(game.path() / "scripts"));
+}
+
+TEST_F(StartupLog, StaysWithinItsLimitAndSaysWhereItStops) {
+    // Names near the longest a path may have, and long settings lines.
+    const std::string longName(180, 'n');
+    for (int i = 0; i < 60; ++i)
+        game.WriteFile("mp3_stations/Long/" + longName + std::to_string(100 + i) + ".mp3", "x");
+    std::string ini = "[KEYBINDS]\r\n";
+    for (int i = 0; i < 40; ++i) ini += "UNKNOWN_" + std::string(400, 'k') + "=1\r\n";
+    game.WriteFile("scripts/jukelo.ini", ini);
+    SimStartGraphics();
+
+    const std::string log = ReadLog(game);
+    EXPECT_LE(log.size(), StartupLogLimit);
+    const std::vector<std::string> lines = Lines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "(the log stops here: it is kept under 16 KB)");
+}
+
+}  // namespace
