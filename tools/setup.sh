@@ -15,6 +15,7 @@ packages=(
   libclang-rt-14-dev
   libtag1-dev  # the tag benchmark's comparison only; nothing else links it
   librsvg2-bin unzip  # the device art; the package check
+  python3      # the Windows check test makes its stand-in host program and compares reports
   valgrind     # a frame's instructions (tools/bench.sh); the memory check of a play session
 )
 # Wine with both loaders: the 64-bit one makes the prefix and runs the
