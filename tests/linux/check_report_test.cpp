@@ -718,7 +718,7 @@ TEST(CheckReport, ShowsTheLinesOfThePluginsLastLog) {
                    "110\r\n");
     const SimRun run = RunSim("", "check " + game.str());
     EXPECT_NE(run.output.find("\nLast start-up\n"
-                              "  ok       scripts\\jukelo.log, written by the plug-in at its last "
+                              "  ok       scripts/jukelo.log, written by the plug-in at its last "
                               "start-up here:\n"
                               "           Jukelo 1.0.0\n"
                               "           host release: 110\n"
