@@ -14,6 +14,7 @@
 #include "formats/texture_dictionary_format.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/id3_builder.h"
 #include "tests/support/pe_builder.h"
 #include "tests/support/plugin_fixture.h"
@@ -358,7 +359,9 @@ std::vector<CheckCase> Cases() {
            "station 1, \"Alpha\": skips ???.mp3: its name has letters outside the Western code "
            "page, which the plug-in cannot open; rename it with Western letters"}}},
         {"settings saved as jukelo.ini.txt",
-         [](const TempDir& g) { g.WriteFile("scripts/jukelo.ini.txt", "[KEYBINDS]\nNEXT_TRACK=35\n"); },
+         [](const TempDir& g) {
+             g.WriteFile("scripts/jukelo.ini.txt", "[KEYBINDS]\nNEXT_TRACK=35\n");
+         },
          0,
          "warning",
          {{"warning",
@@ -420,12 +423,17 @@ std::vector<CheckCase> Cases() {
          {{"ok", "scripts\\jukelo.ini is read"}},
          {{"NEXT_TRACK", "39"}, {"JUKELO_POS", "10.00 200.00 150.00 90.00"}}},
         {"log of the last start-up",
-         [](const TempDir& g) { g.WriteFile("scripts/jukelo.log", "Jukelo 1.0.0\r\nhost release: 100\r\n"); },
+         [](const TempDir& g) {
+             g.WriteFile("scripts/jukelo.log", "Jukelo 1.0.0\r\nhost release: 100\r\n");
+         },
          0,
          "ok",
          {{"ok", "scripts\\jukelo.log, written by the plug-in at its last start-up here:"}}},
         {"mistyped key",
-         [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nNEXT_TRAK=35\nVOLUME_UPP=100\n[COMMON_UI]\nJUKELO_OFSET=0 0\n"); },
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRAK=35\nVOLUME_UPP=100\n[COMMON_UI]\nJUKELO_OFSET=0 0\n");
+         },
          0,
          "warning",
          {{"warning",
@@ -509,8 +517,7 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning",
-           "saved as UTF-8 with a mark: the first section is not read; save it as ANSI"},
+         {{"warning", "saved as UTF-8 with a mark: the first section is not read; save it as ANSI"},
           {"warning", "lines 1 to 3: outside any section: the plug-in reads nothing there"}},
          {{"NEXT_TRACK", "34"}, {"BROWSE_LIST", "76"}, {"LINE_GAP", "9.00"}}},
         {"byte-order mark, UTF-16",
@@ -594,20 +601,6 @@ std::vector<CheckCase> Cases() {
     };
 }
 
-// Every file and folder below `root` with its bytes, to see that nothing changed.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string bytes = "<folder>";
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        entries[fs::relative(entry.path(), root).string()] = bytes;
-    }
-    return entries;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -621,7 +614,7 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
     TempDir game;
     CompleteGame(game);
     c.change(game);
-    const auto before = Snapshot(game.path());
+    const auto before = FolderSnapshot(game.path());
 
     const SimRun run = RunSim(
         "", "check " + game.str() + " --json " + Replace(c.extraArguments, "{dir}", game.str()));
@@ -656,7 +649,7 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
                       [](const Expected& e) { return std::string(e.mark) != "ok"; });
     EXPECT_EQ(marked, expectedMarked) << run.output;
 
-    EXPECT_EQ(Snapshot(game.path()), before) << "check wrote into the game folder";
+    EXPECT_EQ(FolderSnapshot(game.path()), before) << "check wrote into the game folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckGameFolder, ::testing::ValuesIn(Cases()));

@@ -9,25 +9,13 @@
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_display.h"
 #include "core/player_state.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/folder_stations.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string bytes = "<folder>";
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        entries[fs::relative(entry.path(), root).string()] = bytes;
-    }
-    return entries;
-}
 
 class StartupLogReadOnly : public PluginTest {
 protected:
@@ -43,13 +31,13 @@ TEST_F(StartupLogReadOnly, LeavesTheFolderAsItWasAndStarts) {
     MakeStationFolders(game, {{"Alpha", {1000, 2000}}});
     game.WriteFile("scripts/jukelo.log", "the last start-up's log\r\n");
     game.WriteFile("scripts/jukelo.ini", "[KEYBINDS]\r\nNEXT_TRACK=35\r\n");
-    const auto before = Snapshot(game.path());
+    const auto before = FolderSnapshot(game.path());
     PosixSetReadOnly(true);
     SimStartGraphics();
     EXPECT_TRUE(Player.startedUp);
     EXPECT_EQ(Player.folderCount, 1);
     EXPECT_EQ(Player.stations[0].trackCount, 2);
-    EXPECT_EQ(Snapshot(game.path()), before);
+    EXPECT_EQ(FolderSnapshot(game.path()), before);
 }
 
 }  // namespace
