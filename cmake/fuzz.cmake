@@ -26,10 +26,12 @@ jk_add_fuzz_target(pe_fuzz formats/pe_image.cpp)
 
 # The settings load and save with the Linux profile functions they go through.
 jk_add_fuzz_target(ini_fuzz
+  src/config/file_digest.cpp
   src/config/ini_file.cpp
   src/config/ini_settings.cpp
   src/config/number_text.cpp
   src/config/settings.cpp
+  src/config/settings_reload.cpp
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp

@@ -19,6 +19,11 @@
 #include "config/settings.h"
 #include "controls/key_dispatch.h"
 #include "core/host_game.h"
+#include "core/platform.h"
+
+// No simulated host keeps a clock here: the settings' reload reads a clock
+// that stands still.
+uint32_t PlatformTickCount() { return 0; }
 
 namespace {
 
