@@ -21,9 +21,9 @@ namespace {
 
 constexpr uint8_t PatchedCheck[] = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
 
-#define EXPECT_ORDER(log, hostEntry, order)                                                   \
-    do {                                                                                      \
-        std::string why;                                                                      \
+#define EXPECT_ORDER(log, hostEntry, order)                                                      \
+    do {                                                                                         \
+        std::string why;                                                                         \
         EXPECT_TRUE(EventRanInOrder(log, hostEntry, order, &why)) << why << "\n" << Joined(log); \
     } while (0)
 
@@ -257,23 +257,28 @@ TEST_F(PluginRelease100, HostsListBuildCallReachesThePlugin) {
     EXPECT_EQ(walk.paths, expected);
 }
 
-// The host frees its list when it leaves a game: the plug-in's lists go, and
-// the host's variables name no freed record, then or after.
+// The host frees its list when it leaves a game: the plug-in's lists go, the
+// host's variables name no freed record, and the next build lists the
+// stations again.
 TEST_F(PluginRelease100, HostsListFreeCallReachesThePluginAndEmptiesTheHostsList) {
     PlayFirstStation();
     ASSERT_NE(HostValue<void*>(host::UserTrackList), nullptr);
+    const int32_t tracksBefore = HostValue<int32_t>(host::UserTrackCount);
     ClearHarnessLog();
     RunListCall(host::TrackListFreeCall);
     EXPECT_EQ(FindEntry(HarnessLog(), "host FreeList"), -1) << Joined(HarnessLog());
     EXPECT_EQ(HostValue<void*>(host::UserTrackList), nullptr);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 0);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackIndex), 0);
-    // Until the next start-up the released stations have no folder to scan:
-    // a build keeps the host's list empty, and frames go on without faults.
+    // The stations keep their folders: the next build finds them again and
+    // gives the host a list to walk, and frames go on without faults.
     RunListCall(host::TrackListBuildCall);
     for (int i = 0; i < 3; ++i) RunFrame();
-    EXPECT_EQ(HostValue<void*>(host::UserTrackList), nullptr);
-    EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 0);
+    ASSERT_NE(HostValue<void*>(host::UserTrackList), nullptr);
+    EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), tracksBefore);
+    const TrackWalk walk =
+        WalkUserTracks(HostValue<void*>(host::UserTrackList), tracksBefore, host::TrackEntry);
+    EXPECT_TRUE(walk.ok) << walk.why;
     EXPECT_TRUE(RecordedHostCalls().faults.empty()) << RecordedHostCalls().faults.front();
 }
 
