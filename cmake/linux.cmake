@@ -8,8 +8,6 @@ find_package(PNG REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(GTest REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-include(GoogleTest)
-
 file(GLOB JK_POSIX_SOURCES CONFIGURE_DEPENDS backends/posix/*.cpp)
 add_library(jukelo_posix OBJECT ${JK_POSIX_SOURCES})
 target_include_directories(jukelo_posix PUBLIC ${JK_INCLUDES})
@@ -64,7 +62,17 @@ target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")
 add_dependencies(jukelo_tests device_art)
-gtest_discover_tests(jukelo_tests DISCOVERY_TIMEOUT 60)
+# The tests run in shards: a shard is one process over every eighth test, and
+# ctest runs as many shards at once as it is given. A process per test spent
+# more on starting (most of all under the sanitizer) than on testing. A
+# failing shard's output names the failing tests.
+set(JK_TEST_SHARDS 8)
+math(EXPR JK_LAST_SHARD "${JK_TEST_SHARDS} - 1")
+foreach(shard RANGE ${JK_LAST_SHARD})
+  add_test(NAME jukelo_tests_shard_${shard} COMMAND jukelo_tests --gtest_brief=1)
+  set_tests_properties(jukelo_tests_shard_${shard} PROPERTIES
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=${JK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+endforeach()
 
 # Benchmarks (Google Benchmark): one program per file in bench/; the target
 # `bench` builds and runs them all. tools/bench.sh prints their ratios in one

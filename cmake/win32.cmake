@@ -52,16 +52,18 @@ target_compile_options(jukelo-check PRIVATE -Wno-restrict)
 target_link_options(jukelo-check PRIVATE ${JK_STATIC_RUNTIME} -Wl,--gc-sections -s)
 
 # Every program the zip ships, for the checks of exports and imports.
-# jukelo-check.exe is not shipped yet: it imports functions not yet checked
-# against Windows XP, and its Wine run gives no report since the merges.
-set(JK_SHIPPED_PROGRAMS $<TARGET_FILE:jukelo_asi>)
+set(JK_SHIPPED_PROGRAMS $<TARGET_FILE:jukelo_asi> $<TARGET_FILE:jukelo-check>)
 
 add_test(NAME jukelo_asi_exports_and_imports
   COMMAND ${CMAKE_SOURCE_DIR}/tools/check-asi.sh ${JK_SHIPPED_PROGRAMS})
 
-# tools/check-under-wine.sh runs jukelo-check.exe under Wine on game folders
-# it makes and compares its findings with the Linux check's; it joins the
-# test run again once the program reports under Wine after the merges.
+# jukelo-check.exe under Wine on game folders the test makes, its findings
+# compared with the Linux check's on the same folders (the Linux build's
+# jukelo-sim, or the sanitizer build's).
+set(JK_LINUX_SIM "" CACHE FILEPATH "jukelo-sim of a Linux build, for comparing the checks")
+add_test(NAME jukelo_check_under_wine
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/check-under-wine.sh $<TARGET_FILE:jukelo-check> "${JK_LINUX_SIM}")
+set_tests_properties(jukelo_check_under_wine PROPERTIES TIMEOUT 1200)
 
 # GoogleTest from Debian's sources, built with this compiler. The win32-threads
 # runtime has no std::mutex, on which one small class of GoogleTest is built:
@@ -164,7 +166,7 @@ configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
   @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/mp3_stations/README.txt
   ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES $<TARGET_FILE:jukelo_asi> DESTINATION .)
+install(FILES $<TARGET_FILE:jukelo_asi> $<TARGET_FILE:jukelo-check> DESTINATION .)
 install(FILES ${JK_DEVICE_TXD} DESTINATION models)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/mp3_stations/README.txt DESTINATION mp3_stations)
@@ -185,4 +187,4 @@ add_custom_target(dist
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing dist/${JK_PLAYER_ZIP}"
   VERBATIM)
-add_dependencies(dist jukelo_asi device_art)
+add_dependencies(dist jukelo_asi jukelo-check device_art)

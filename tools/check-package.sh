@@ -10,7 +10,7 @@ zip="$1" sim="$2" previewed="$3"
 unzip -l "$zip"
 listing=$(unzip -Z1 "$zip")
 fail=0
-for entry in jukelo.asi models/jukelo_iii.txd mp3_stations/ mp3_stations/README.txt scripts/ README.txt; do
+for entry in jukelo.asi jukelo-check.exe models/jukelo_iii.txd mp3_stations/ mp3_stations/README.txt scripts/ README.txt; do
   grep -qx "$entry" <<<"$listing" || { echo "FAIL: $zip lacks $entry"; fail=1; }
 done
 tmp=$(mktemp -d)
@@ -23,7 +23,7 @@ for heading in "Installing" "Keys (defaults)" "Changing a key" "Does it run?" \
   tr -d '\r' <"$tmp/README.txt" | grep -qxF "$heading" ||
     { echo "FAIL: the package's README.txt has no section \"$heading\""; fail=1; }
 done
-for needle in "scripts\\jukelo.log" "F1 to F12" "Page Up" "keypad 0 to 9" "media:"; do
+for needle in "scripts\\jukelo.log" "jukelo-check.exe" "F1 to F12" "Page Up" "keypad 0 to 9" "media:"; do
   grep -qF "$needle" "$tmp/README.txt" ||
     { echo "FAIL: the package's README.txt never mentions $needle"; fail=1; }
 done

@@ -53,7 +53,7 @@ flock 9
 if [ ! -f "$WINEPREFIX/.made" ]; then
   rm -rf "$WINEPREFIX"
   log="$prefix_dir/wineprefix.log"
-  echo "making the Wine prefix $WINEPREFIX"
+  echo "making the Wine prefix $WINEPREFIX" >&2
   if ! WINEARCH=win64 "$wine64_loader" wineboot -i >"$log" 2>&1 || ! wineserver -w; then
     cat "$log" >&2
     fail "making the Wine prefix failed"
@@ -64,7 +64,9 @@ flock -u 9
 exec 9>&-
 
 cd "$build_dir"
-echo "running $(basename "$exe") under Wine, 32-bit code $(wine_way)"
+# On stderr: the program's own output stays what it prints (a report read
+# back as JSON).
+echo "running $(basename "$exe") under Wine, 32-bit code $(wine_way)" >&2
 status=0
 wine "$exe" "$@" || status=$?
 wineserver -w || true

@@ -31,8 +31,8 @@ build() {
   echo "-- $1 build took $(elapsed $((SECONDS - build_started)))"
 }
 
-# A preset's tests, as many at once as `jobs` (each test case is its own ctest
-# entry, in a folder of its own), timed apart from the build.
+# A preset's tests, as many ctest entries at once as `jobs` (the Linux tests
+# are eight shards of the test program), timed apart from the build.
 run_tests() {
   local preset=$1 jobs=$2 tests_started=$SECONDS status=0
   ctest --preset "$preset" --parallel "$jobs" || status=$?

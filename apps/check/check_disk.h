@@ -1,9 +1,10 @@
 #pragma once
 
 // What the check needs of the disk beyond the plug-in's own OS seam, one
-// definition per operating system.
+// definition per operating system. Paths are this machine's own, as text.
 
 #include <string>
+#include <vector>
 
 // While set, the plug-in's OS layer refuses every write, so that nothing the
 // check runs of the plug-in can change the game folder.
@@ -12,3 +13,24 @@ void CheckDiskReadOnly(bool readOnly);
 // A path of the plug-in's (backslashes, letter case as Windows takes it) as a
 // path of this machine's file system.
 std::string CheckNativePath(const std::string& pluginPath);
+
+// The separator this machine's paths are joined with.
+extern const char CheckPathSeparator;
+
+// One entry of a folder: a plain file or a sub-folder (anything else, such as
+// a pipe or a device, is left out of a listing).
+struct CheckFolderEntry {
+    std::string name;
+    bool folder = false;
+};
+
+// The plain files and sub-folders directly in `folder`, in no set order;
+// empty when the folder cannot be listed.
+std::vector<CheckFolderEntry> CheckListFolder(const std::string& folder);
+
+bool CheckIsFolder(const std::string& path);
+bool CheckIsPlainFile(const std::string& path);
+
+// `path` as a full path, taken from the folder the program runs in; as given
+// when that cannot be found.
+std::string CheckFullPath(const std::string& path);

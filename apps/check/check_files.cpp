@@ -3,11 +3,9 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstdio>
 
-namespace fs = std::filesystem;
+#include "apps/check/check_disk.h"
 
 namespace {
 
@@ -20,48 +18,71 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
+size_t LastSeparator(const std::string& path) {
+    // Windows takes either separator; a Linux name may hold a backslash.
+    return CheckPathSeparator == '\\' ? path.find_last_of("\\/") : path.find_last_of('/');
+}
+
 template <typename Keep>
-std::vector<fs::path> ListFolder(const fs::path& folder, bool folders, Keep keep) {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const bool isFolder = it->is_directory(error);
-        if (isFolder != folders || (!folders && !it->is_regular_file(error))) continue;
-        if (keep(it->path().filename().string())) found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+std::vector<std::string> ListFolder(const std::string& folder, bool folders, Keep keep) {
+    std::vector<std::string> names;
+    for (const CheckFolderEntry& entry : CheckListFolder(folder))
+        if (entry.folder == folders && keep(entry.name)) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(JoinPath(folder, name));
+    return paths;
 }
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& file) {
+    if (!CheckIsPlainFile(file)) return std::nullopt;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t block[64 * 1024];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
     return bytes;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == CheckPathSeparator) return folder + name;
+    return folder + CheckPathSeparator + name;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t separator = LastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t separator = LastSeparator(path);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
 bool NameEndsWith(const std::string& name, const std::string& suffix) {
     return EndsWith(name, suffix);
 }
 
-std::vector<fs::path> FilesNamed(const fs::path& folder, const std::string& name) {
-    return ListFolder(folder, false,
-                      [&](const std::string& entry) { return SameText(entry, name); });
-}
-
-std::vector<fs::path> FilesEndingIn(const fs::path& folder, const std::string& suffix) {
+std::vector<std::string> FilesEndingIn(const std::string& folder, const std::string& suffix) {
     return ListFolder(folder, false,
                       [&](const std::string& entry) { return EndsWith(entry, suffix); });
 }
 
-std::optional<fs::path> SubfolderNamed(const fs::path& folder, const std::string& name) {
-    const std::vector<fs::path> found =
+std::vector<std::string> SubfoldersOf(const std::string& folder) {
+    return ListFolder(folder, true, [](const std::string&) { return true; });
+}
+
+std::optional<std::string> SubfolderNamed(const std::string& folder, const std::string& name) {
+    const std::vector<std::string> found =
         ListFolder(folder, true, [&](const std::string& entry) { return SameText(entry, name); });
     if (found.empty()) return std::nullopt;
     return found.front();

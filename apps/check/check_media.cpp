@@ -100,7 +100,8 @@ std::string TrackLine(const ReportTrack& track) {
 }
 
 // Audio files the plug-in does not play.
-constexpr const char* OtherAudioTypes[] = {".wav", ".ogg", ".flac", ".wma", ".m4a", ".aac", ".opus"};
+constexpr const char* OtherAudioTypes[] = {".wav", ".ogg", ".flac", ".wma",
+                                           ".m4a", ".aac", ".opus"};
 
 // Why a station's folder gives no track, when the folder shows it: its .mp3
 // files sit in a folder inside it, or its audio is all of another type.
@@ -166,8 +167,8 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
         // A name the ANSI code page cannot hold reaches the plug-in with "?"
         // for each such letter, a name no file has: it cannot be opened.
         if (file.file.find('?') != std::string::npos)
-            section.lines.push_back({CheckMark::Warning,
-                                     head + "skips " + file.file +
+            section.lines.push_back(
+                {CheckMark::Warning, head + "skips " + file.file +
                                          ": its name has letters outside the Western code page, "
                                          "which the plug-in cannot open; rename it with Western "
                                          "letters"});

@@ -2,7 +2,6 @@
 // the plug-in's own file where plug-in loaders look for it.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,13 +13,11 @@
 #include "core/host_addresses.h"
 #include "formats/pe_image.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // What one program file says about itself.
 struct ProgramFile {
-    fs::path path;
+    std::string path;   // this machine's path
     bool read = false;  // a PE image whose headers were read
     std::string why;    // when not read
     PeImage image;
@@ -40,7 +37,7 @@ int32_t ReleaseOf(std::span<const uint8_t> file, const PeImage& image) {
     return 0;
 }
 
-ProgramFile InspectProgram(const fs::path& path) {
+ProgramFile InspectProgram(const std::string& path) {
     ProgramFile program;
     program.path = path;
     const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
@@ -58,14 +55,14 @@ bool Is32BitX86(const PeImage& image) { return image.machine == PeMachineI386 &&
 std::string NameList(const std::vector<ProgramFile>& programs) {
     std::string names;
     for (const ProgramFile& program : programs)
-        names += (names.empty() ? "" : ", ") + program.path.filename().string();
+        names += (names.empty() ? "" : ", ") + FileNameOf(program.path);
     return names;
 }
 
 // The lines for the one program taken as the host.
 void DescribeHost(const ProgramFile& host, std::vector<CheckLine>& lines) {
-    const std::string name = host.path.filename().string();
-    nlohmann::ordered_json facts = {{"file", host.path.string()}, {"release", nullptr}};
+    const std::string name = FileNameOf(host.path);
+    nlohmann::ordered_json facts = {{"file", host.path}, {"release", nullptr}};
     if (!host.read) {
         lines.push_back({CheckMark::Problem,
                          name + " " + host.why +
@@ -111,7 +108,7 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
         return section;
     }
     std::vector<ProgramFile> programs;
-    for (const fs::path& path : FilesEndingIn(gameDir, ".exe"))
+    for (const std::string& path : FilesEndingIn(gameDir, ".exe"))
         programs.push_back(InspectProgram(path));
     if (programs.empty()) {
         section.lines.push_back({CheckMark::Problem,
@@ -146,7 +143,7 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
         section.lines.push_back(
             {CheckMark::Warning, "several programs carry a release marker (" + NameList(marked) +
                                      "): the plug-in runs in whichever is started; checked " +
-                                     marked.front().path.filename().string() +
+                                     FileNameOf(marked.front().path) +
                                      " (name another with --exe)"});
     if (!unmarked.empty())
         section.lines.push_back(
@@ -160,23 +157,26 @@ CheckSection CheckPluginFiles(const std::string& gameDir) {
     std::vector<const PluginCopy*> loaded;
     for (const PluginCopy& copy : copies) {
         const ProgramFile plugin = InspectProgram(copy.path);
-        const nlohmann::ordered_json facts = {{"file", copy.path.string()}};
+        const nlohmann::ordered_json facts = {{"file", copy.path}};
         if (!plugin.read) {
             section.lines.push_back(
                 {CheckMark::Problem,
-                 copy.where + " " + plugin.why + ": the loader cannot load it (copy it again)", {},
+                 copy.where + " " + plugin.why + ": the loader cannot load it (copy it again)",
+                 {},
                  facts});
         } else if (!Is32BitX86(plugin.image) ||
                    (plugin.image.characteristics & PeCharacteristicDll) == 0) {
             section.lines.push_back({CheckMark::Problem,
                                      copy.where + " is not a 32-bit Windows library: the loader "
                                                   "cannot load it (copy it again)",
-                                     {}, facts});
+                                     {},
+                                     facts});
         } else if (!copy.named) {
             section.lines.push_back({CheckMark::Ok,
                                      copy.where + " is the plug-in under another name: the loader "
                                                   "loads it all the same",
-                                     {}, facts});
+                                     {},
+                                     facts});
             loaded.push_back(&copy);
         } else {
             section.lines.push_back({CheckMark::Ok, copy.where, {}, facts});
@@ -212,8 +212,8 @@ CheckSection CheckPluginFiles(const std::string& gameDir) {
     }
     const std::vector<std::string> strays = StrayPluginPlaces(gameDir);
     for (const std::string& where : strays)
-        section.lines.push_back({CheckMark::Problem,
-                                 where + ", where the loader does not look: move it into the "
+        section.lines.push_back(
+            {CheckMark::Problem, where + ", where the loader does not look: move it into the "
                                          "game folder"});
     if (strays.empty())
         section.lines.push_back(

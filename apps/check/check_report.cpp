@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,6 @@ void MakeUtf8(nlohmann::ordered_json& value) {
 void PrintText(const char* program, const std::string& gameDir,
                const std::vector<CheckSection>& sections, const Verdict& verdict) {
     std::printf("%s %s\n", program, gameDir.c_str());
-#include "apps/command-line/shown_path.h"
     for (const CheckSection& section : sections) {
         std::printf("\n%s\n", section.title.c_str());
         for (const CheckLine& line : section.lines) {
@@ -109,7 +107,6 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
 
 int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
                       bool json) {
-    std::error_code error;
     // The plug-in as just loaded, in a host started on the game folder; no
     // graphics start-up, which would write a missing settings file. The disk
     // is read-only for the plug-in besides, so nothing can write there.
@@ -118,7 +115,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     SimConfig config;
     // The sound library opens the tracks by paths under the game folder; a
     // relative one would be taken from wherever it looks from.
-    config.gameDir = std::filesystem::absolute(gameDir, error).string();
+    config.gameDir = CheckFullPath(gameDir);
     SimResetHost(config);
 
     std::vector<CheckSection> sections;

@@ -5,15 +5,14 @@
 #include <strings.h>
 
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "apps/check/check_files.h"
 #include "apps/check/check_disk.h"
+#include "apps/check/check_files.h"
 #include "apps/check/check_report.h"
 #include "apps/check/settings_lines.h"
 #include "apps/check/settings_sense.h"
@@ -32,28 +31,30 @@ bool StartsWith(const std::string& text, const char* start) {
 // Settings saved under another name or in another place, which the plug-in
 // never reads: "jukelo.ini.txt" from an editor that adds its own ending,
 // "jukelo - Copy.ini", or jukelo.ini beside the program instead of in scripts\.
-void AddMisnamedSettings(const std::filesystem::path& gameDir,
-                         const std::filesystem::path& scripts, bool present,
+void AddMisnamedSettings(const std::string& gameDir, const std::string& scripts, bool present,
                          std::vector<CheckLine>& lines) {
-    const std::string fix = present ? "copy the edits into jukelo.ini and delete it"
-                                    : "rename it to jukelo.ini";
-    for (const std::filesystem::path& file : FilesEndingIn(scripts, "")) {
-        const std::string name = file.filename().string();
+    const std::string fix =
+        present ? "copy the edits into jukelo.ini and delete it" : "rename it to jukelo.ini";
+    for (const std::string& file : FilesEndingIn(scripts, "")) {
+        const std::string name = FileNameOf(file);
         if (!StartsWith(name, "jukelo") || ::strcasecmp(name.c_str(), "jukelo.ini") == 0 ||
             ::strcasecmp(name.c_str(), "jukelo.log") == 0 || NameEndsWith(name, ".asi"))
             continue;
         lines.push_back({CheckMark::Warning, "scripts\\" + name +
                                                  " is not read: the plug-in reads only "
                                                  "scripts\\jukelo.ini, so the edits in it are "
-                                                 "unused (" + fix + ")"});
+                                                 "unused (" +
+                                                 fix + ")"});
     }
-    for (const std::filesystem::path& file : FilesEndingIn(gameDir, "")) {
-        const std::string name = file.filename().string();
+    for (const std::string& file : FilesEndingIn(gameDir, "")) {
+        const std::string name = FileNameOf(file);
         if (!StartsWith(name, "jukelo.ini")) continue;
-        lines.push_back({CheckMark::Warning,
-                         name + " in the game folder is not read: the plug-in reads only "
-                                "scripts\\jukelo.ini, so the edits in it are unused (move it "
-                                "into scripts\\" + (present ? " in place of jukelo.ini)" : ")")});
+        lines.push_back(
+            {CheckMark::Warning, name +
+                                     " in the game folder is not read: the plug-in reads only "
+                                     "scripts\\jukelo.ini, so the edits in it are unused (move it "
+                                     "into scripts\\" +
+                                     (present ? " in place of jukelo.ini)" : ")")});
     }
 }
 
@@ -66,9 +67,8 @@ CheckSection CheckSettings() {
     const bool present = ReadSettingsIfPresent();
     const SettingsRecord effective = Settings;
 
-    const std::filesystem::path file = CheckNativePath(GamePath(SettingsFileRelativePath));
-    const std::filesystem::path scripts = file.parent_path();
-    std::error_code error;
+    const std::string file = CheckNativePath(GamePath(SettingsFileRelativePath));
+    const std::string scripts = ParentOf(file);
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     std::vector<std::string> details;
     for (const SettingKey& key : SettingKeys) {
@@ -91,13 +91,13 @@ CheckSection CheckSettings() {
         if (bytes)
             LintSettingsLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()},
                               effective, section.lines);
-    } else if (!std::filesystem::is_directory(scripts, error)) {
+    } else if (!CheckIsFolder(scripts)) {
         section.lines.push_back({CheckMark::Warning,
                                  "no scripts folder: the plug-in cannot write " +
                                      std::string(SettingsFile) +
                                      " and runs with the defaults (create the folder)",
                                  details, facts});
-    } else if (std::filesystem::is_directory(file, error)) {
+    } else if (CheckIsFolder(file)) {
         section.lines.push_back(
             {CheckMark::Warning,
              std::string(SettingsFile) + " is a folder: the plug-in runs with the defaults",
@@ -109,7 +109,7 @@ CheckSection CheckSettings() {
                                      "start",
                                  details, facts});
     }
-    AddMisnamedSettings(scripts.parent_path(), scripts, present, section.lines);
+    AddMisnamedSettings(ParentOf(scripts), scripts, present, section.lines);
     AddSettingValueWarnings(effective, section.lines);
     return section;
 }

@@ -3,13 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <system_error>
 #include <tuple>
 
 #include "apps/check/check_files.h"
 #include "formats/pe_image.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,35 +30,26 @@ std::string AsciiAt(const std::string& bytes, size_t at) {
     return text;
 }
 
-bool IsPluginCopy(const fs::path& file) {
-    if (SameName(file.filename().string(), PluginFileName)) return true;
+bool IsPluginCopy(const std::string& file) {
+    if (SameName(FileNameOf(file), PluginFileName)) return true;
     const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
     return bytes && IsPluginFile(*bytes);
 }
 
-std::string Shown(const fs::path& gameDir, const fs::path& folder) {
-    std::error_code error;
-    std::string relative = fs::relative(folder, gameDir, error).string();
-    std::replace(relative.begin(), relative.end(), '/', '\\');
-    return relative + "\\";
-}
-
-void CollectStrays(const fs::path& gameDir, const fs::path& folder, int depth,
+// `shown` is the folder as the player sees it from the game folder: "" for
+// the game folder itself, "models\" for one below it.
+void CollectStrays(const std::string& folder, const std::string& shown, int depth,
                    std::vector<std::string>& found) {
     if (depth > StraySearchDepth) return;
-    std::error_code error;
-    std::vector<fs::path> folders;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_directory(error)) folders.push_back(it->path());
-    std::sort(folders.begin(), folders.end());
-    for (const fs::path& sub : folders) {
+    for (const std::string& sub : SubfoldersOf(folder)) {
+        const std::string name = FileNameOf(sub);
+        const std::string subShown = shown + name + "\\";
         // scripts\ itself is searched by the loader; below it nothing is.
-        const bool searched = depth == 1 && SameName(sub.filename().string(), "scripts");
+        const bool searched = depth == 1 && SameName(name, "scripts");
         if (!searched)
-            for (const fs::path& file : FilesEndingIn(sub, ".asi"))
-                if (IsPluginCopy(file))
-                    found.push_back(file.filename().string() + " is in " + Shown(gameDir, sub));
-        CollectStrays(gameDir, sub, depth + 1, found);
+            for (const std::string& file : FilesEndingIn(sub, ".asi"))
+                if (IsPluginCopy(file)) found.push_back(FileNameOf(file) + " is in " + subShown);
+        CollectStrays(sub, subShown, depth + 1, found);
     }
 }
 
@@ -89,38 +77,33 @@ bool IsPluginFile(std::span<const uint8_t> file) {
     return false;
 }
 
-std::vector<PluginCopy> FindPluginCopies(const fs::path& gameDir) {
+std::vector<PluginCopy> FindPluginCopies(const std::string& gameDir) {
     std::vector<PluginCopy> copies;
-    const std::optional<fs::path> scripts = SubfolderNamed(gameDir, "scripts");
+    const std::optional<std::string> scripts = SubfolderNamed(gameDir, "scripts");
     for (const auto& [folder, shown, inGame] :
-         {std::tuple{std::optional<fs::path>(gameDir), "the game folder", true},
+         {std::tuple{std::optional<std::string>(gameDir), "the game folder", true},
           std::tuple{scripts, "scripts\\", false}}) {
         if (!folder) continue;
-        for (const fs::path& file : FilesEndingIn(*folder, ".asi")) {
+        for (const std::string& file : FilesEndingIn(*folder, ".asi")) {
             if (!IsPluginCopy(file)) continue;
-            const std::string name = file.filename().string();
+            const std::string name = FileNameOf(file);
             copies.push_back({file, name + " in " + shown, SameName(name, PluginFileName), inGame});
         }
     }
     return copies;
 }
 
-std::optional<std::string> NestedPackageFolder(const fs::path& gameDir) {
-    std::error_code error;
-    std::vector<fs::path> folders;
-    for (fs::directory_iterator it(gameDir, error), end; !error && it != end; it.increment(error))
-        if (it->is_directory(error)) folders.push_back(it->path());
-    std::sort(folders.begin(), folders.end());
-    for (const fs::path& folder : folders) {
+std::optional<std::string> NestedPackageFolder(const std::string& gameDir) {
+    for (const std::string& folder : SubfoldersOf(gameDir)) {
         if (FindPluginCopies(folder).empty()) continue;
         if (SubfolderNamed(folder, "models") || SubfolderNamed(folder, "mp3_stations"))
-            return folder.filename().string();
+            return FileNameOf(folder);
     }
     return std::nullopt;
 }
 
-std::vector<std::string> StrayPluginPlaces(const fs::path& gameDir) {
+std::vector<std::string> StrayPluginPlaces(const std::string& gameDir) {
     std::vector<std::string> found;
-    CollectStrays(gameDir, gameDir, 1, found);
+    CollectStrays(gameDir, "", 1, found);
     return found;
 }

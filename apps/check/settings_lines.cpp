@@ -263,8 +263,8 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
             else if (!line.hasValue)
                 warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
             else if (const SettingKey* near = NearestSettingKey(section, name))
-                warn(i, std::string(name) + " is not a setting: did you mean " + near->key +
-                            "? " + near->key + KeepsText(effective, *near));
+                warn(i, std::string(name) + " is not a setting: did you mean " + near->key + "? " +
+                            near->key + KeepsText(effective, *near));
             else
                 warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
             continue;

@@ -1,9 +1,10 @@
 #include "backends/sim/sim_host.h"
 
 #include <strings.h>
+#include <unistd.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_keyboard.h"
@@ -43,6 +44,15 @@ void LayOutHostCode(int32_t release) {
                                    uint8_t(marker >> 24)});
 }
 
+// A path from the root; on Windows also one with a drive ("C:\\games").
+bool IsFullPath(const std::string& path) {
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':') return true;
+    if (path[0] == '\\') return true;
+#endif
+    return path[0] == '/';
+}
+
 void LoadHostModules() {
     SimHost& host = Sim();
     host.modules.clear();
@@ -71,10 +81,10 @@ void SimResetHost(const SimConfig& config) {
     // paths a second time wherever the sound library opens them, so it is
     // made absolute once, here.
     host.gameDir = config.gameDir;
-    if (!host.gameDir.empty()) {
-        std::error_code failure;
-        const std::filesystem::path full = std::filesystem::absolute(host.gameDir, failure);
-        if (!failure) host.gameDir = full.string();
+    if (!host.gameDir.empty() && !IsFullPath(host.gameDir)) {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here) != nullptr)
+            host.gameDir = std::string(here) + '/' + host.gameDir;
     }
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';

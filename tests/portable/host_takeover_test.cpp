@@ -17,7 +17,26 @@
 
 namespace {
 
-using HostTakeover = FolderStationTest;
+class HostTakeover : public FolderStationTest {
+protected:
+    // A fresh start on stations A and B (B's files `bLengths` ms long) beside
+    // the host's radio, B playing its third file two seconds in; `leftAt` is
+    // where it plays.
+    void PlayTheThirdFileOfB(const std::vector<int32_t>& bLengths, int32_t& leftAt) {
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", bLengths}});
+        SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
+        SimStartGraphics();
+        SelectStation(1);
+        Player.trackStep = 1;
+        AdvanceTrack();
+        AdvanceTrack();
+        SimRunFrames(4, 500);
+        ASSERT_EQ(StreamLengthMs(), bLengths[2]);
+        leftAt = StreamPositionMs();
+    }
+};
 
 constexpr uint32_t BuildCall = HostAddress(HostRole::TrackListBuildCall);
 constexpr uint32_t FreeCall = HostAddress(HostRole::TrackListFreeCall);
@@ -149,18 +168,8 @@ TEST_F(HostTakeover, HostRebuildKeepsThePlayerWhereItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetPluginToLoaded();
-        StartHost(SimConfig{});
-        MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", {8000, 8100, 8200}}});
-        SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
-        SimStartGraphics();
-        SelectStation(1);
-        Player.trackStep = 1;
-        AdvanceTrack();
-        AdvanceTrack();
-        SimRunFrames(4, 500);
-        ASSERT_EQ(StreamLengthMs(), 8200);
-        const int32_t leftAt = StreamPositionMs();
+        int32_t leftAt = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayTheThirdFileOfB({8000, 8100, 8200}, leftAt));
         if (c.onRadio) {
             StepTo(2);
             SimRunFrame(500);
@@ -224,18 +233,8 @@ TEST_F(HostTakeover, HostRebuildKeepsTheTrackByItsFile) {
     for (bool onRadio : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (onRadio ? ", radio current" : ""));
-            ResetPluginToLoaded();
-            StartHost(SimConfig{});
-            MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", {8000, 8100, 8200, 8300}}});
-            SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
-            SimStartGraphics();
-            SelectStation(1);
-            Player.trackStep = 1;
-            AdvanceTrack();
-            AdvanceTrack();
-            SimRunFrames(4, 500);
-            ASSERT_EQ(StreamLengthMs(), 8200);
-            const int32_t leftAt = StreamPositionMs();
+            int32_t leftAt = 0;
+            ASSERT_NO_FATAL_FAILURE(PlayTheThirdFileOfB({8000, 8100, 8200, 8300}, leftAt));
             if (onRadio) StepTo(2);
             if (c.added != nullptr) {
                 const auto file = game.WriteFile(std::string("mp3_stations/B/") + c.added, "");
