@@ -65,11 +65,12 @@ add_dependencies(jukelo_tests device_art)
 # The tests run in shards: a shard is one process over every eighth test, and
 # ctest runs as many shards at once as it is given. A process per test spent
 # more on starting (most of all under the sanitizer) than on testing. A
-# failing shard's output names the failing tests.
+# failing shard's output names the failing tests, and tools/test.sh names the
+# skipped ones.
 set(JK_TEST_SHARDS 8)
 math(EXPR JK_LAST_SHARD "${JK_TEST_SHARDS} - 1")
 foreach(shard RANGE ${JK_LAST_SHARD})
-  add_test(NAME jukelo_tests_shard_${shard} COMMAND jukelo_tests --gtest_brief=1)
+  add_test(NAME jukelo_tests_shard_${shard} COMMAND jukelo_tests)
   set_tests_properties(jukelo_tests_shard_${shard} PROPERTIES
     ENVIRONMENT "GTEST_TOTAL_SHARDS=${JK_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
 endforeach()

@@ -37,6 +37,10 @@ run_tests() {
   local preset=$1 jobs=$2 tests_started=$SECONDS status=0
   ctest --preset "$preset" --parallel "$jobs" || status=$?
   echo "-- $preset tests took $(elapsed $((SECONDS - tests_started))) ($jobs at a time)"
+  # A shard passes with a skipped test inside it: say which, so that a test
+  # that could not check anything here is never taken for a pass.
+  grep -ho '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_./]*' "build/$preset/Testing/Temporary/LastTest.log" |
+    sort -u | sed 's/^\[  SKIPPED \] /   skipped: /' || true
   return "$status"
 }
 cores=$(nproc)
