@@ -74,14 +74,16 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 target_compile_options(gtest PRIVATE -Wno-error)
-target_compile_options(gtest_main PRIVATE -Wno-error)
 
 # The portable tests: the core and the Windows OS layer for files and text,
-# the simulated host's in-memory parts for everything else.
+# the simulated host's in-memory parts for everything else. Its own entry
+# keeps a failing case from ending the run under Wine.
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS tests/portable/*.cpp tests/support/*.cpp)
-add_executable(jukelo_tests ${JK_TEST_SOURCES})
+add_executable(jukelo_tests ${JK_TEST_SOURCES} tests/win32/portable_tests_main.cpp
+  tests/win32/import_hook.cpp)
+target_include_directories(jukelo_tests PRIVATE ${JK_INCLUDES})
 target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
-  gtest gtest_main)
+  gtest)
 target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine

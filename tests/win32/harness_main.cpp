@@ -198,24 +198,19 @@ void RunPluginCasesInOwnProcesses() {
         std::string shown = fullName;
         for (char& c : shown)
             if (c == '/' || c == '.') c = '_';
-        testing::RegisterTest("OwnProcess", shown.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                              [fullName]() -> testing::Test* { return new InOwnProcess(fullName); });
+        testing::RegisterTest(
+            "OwnProcess", shown.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+            [fullName]() -> testing::Test* { return new InOwnProcess(fullName); });
     }
     GTEST_FLAG_SET(filter, leftOut);
 }
-
-void WINAPI IgnoreDebugOutput(LPCSTR) {}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Every line reaches the log even if the plug-in brings the process down.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    // GoogleTest sends every failure to the debugger's output as well; under
-    // Wine with qemu-i386 that call brings the process down, failure text and
-    // all. The failure is printed on the console either way.
-    ReplaceImport(GetModuleHandleA(nullptr), "KERNEL32.dll", "OutputDebugStringA",
-                  reinterpret_cast<void*>(&IgnoreDebugOutput));
+    SilenceDebugOutput();
     if (argc == 3 && std::strcmp(argv[1], RefusedGamePathMode) == 0)
         return RunWithRefusedGamePath(std::string(argv[2]) + "\\");
     testing::InitGoogleTest(&argc, argv);

@@ -37,3 +37,14 @@ bool ReplaceImport(HMODULE module, const char* library, const char* function, vo
     }
     return false;
 }
+
+namespace {
+
+void WINAPI IgnoreDebugOutput(LPCSTR) {}
+
+}  // namespace
+
+void SilenceDebugOutput() {
+    ReplaceImport(GetModuleHandleA(nullptr), "KERNEL32.dll", "OutputDebugStringA",
+                  reinterpret_cast<void*>(&IgnoreDebugOutput));
+}
