@@ -18,9 +18,11 @@ std::string CheckNativePath(const std::string& pluginPath) {
 
 namespace {
 
-bool StatIs(const std::string& path, mode_t type) {
+// The type of what `path` leads to (a link followed, as Windows shows links);
+// 0 when there is nothing.
+mode_t TypeOf(const std::string& path) {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 }  // namespace
@@ -32,20 +34,16 @@ std::vector<CheckFolderEntry> CheckListFolder(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        // The entry's type as the link leads, as Windows shows links.
-        const std::string path = folder + "/" + name;
-        if (StatIs(path, S_IFDIR))
-            entries.push_back({name, true});
-        else if (StatIs(path, S_IFREG))
-            entries.push_back({name, false});
+        const mode_t type = TypeOf(folder + "/" + name);
+        if (type == S_IFDIR || type == S_IFREG) entries.push_back({name, type == S_IFDIR});
     }
     ::closedir(dir);
     return entries;
 }
 
-bool CheckIsFolder(const std::string& path) { return StatIs(path, S_IFDIR); }
+bool CheckIsFolder(const std::string& path) { return TypeOf(path) == S_IFDIR; }
 
-bool CheckIsPlainFile(const std::string& path) { return StatIs(path, S_IFREG); }
+bool CheckIsPlainFile(const std::string& path) { return TypeOf(path) == S_IFREG; }
 
 std::string CheckFullPath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
