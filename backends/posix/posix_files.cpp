@@ -1,6 +1,7 @@
 // Files and attributes of the OS seam on Linux.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -60,4 +61,9 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
     stamp->writeTime =
         uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec);
     return true;
+}
+
+bool PlatformDeleteFile(const char* path) {
+    if (ReadOnly || path == nullptr) return false;
+    return ::unlink(ResolveHostPath(path).c_str()) == 0;
 }

@@ -30,8 +30,11 @@ int OpenRegular(const char* path, int flags) {
 
 std::FILE* PosixOpenRegularFile(const char* path, const char* mode) {
     const bool write = mode[0] == 'w';
+    const bool append = mode[0] == 'a';
     // Truncated only once it is known to be a plain file.
-    const int descriptor = OpenRegular(path, write ? O_WRONLY | O_CREAT : O_RDONLY);
+    const int descriptor = OpenRegular(path, write    ? O_WRONLY | O_CREAT
+                                             : append ? O_WRONLY | O_CREAT | O_APPEND
+                                                      : O_RDONLY);
     if (descriptor < 0) return nullptr;
     if (write && ::ftruncate(descriptor, 0) != 0) {
         ::close(descriptor);

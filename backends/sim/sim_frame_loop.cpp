@@ -11,10 +11,11 @@
 // On a release the kit does not know it hooks nothing: the host never raises
 // the plug-in's events, and the plug-in's log says why it stays off.
 void SimStartGraphics() {
-    char text[sizeof StartStatus.reason];
-    if (const char* refusal = HostReleaseRefusal(HostRelease(), text, sizeof text)) {
+    char reason[PluginStatusTextSize];
+    char detail[PluginStatusTextSize];
+    if (HostReleaseRefusal(HostRelease(), reason, sizeof reason, detail, sizeof detail)) {
         MarkPluginActive();  // a fresh start: this reason, not an older one
-        MarkPluginOff(refusal);
+        MarkPluginOff(reason, detail);
         WriteStartupLog();
         return;
     }

@@ -41,6 +41,8 @@ struct SimHost {
     // What each call site in the code image reaches when the host gets there.
     std::map<uint32_t, HostCallTarget> callTargets;
     int patchWrites = 0;
+    // Copies of the plug-in that asked whether they came first in this process.
+    int pluginCopies = 0;
 
     std::string gameDir;  // ends in a separator; empty = unknown
     char gamePathBuffer[261] = {};

@@ -29,3 +29,7 @@ ProcAddress PlatformGetProcAddress(ModuleHandle handle, const char* name) {
         if (entry.name == name) return entry.address;
     return nullptr;
 }
+
+bool PlatformFirstCopyInProcess() {
+    return Sim().pluginCopies++ == 0;
+}

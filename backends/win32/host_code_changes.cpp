@@ -6,49 +6,77 @@
 
 namespace {
 
-struct CodeChange {
+struct Place {
     uintptr_t at;
     size_t size;
-    uint8_t original[8];
-    uint8_t written[8];
+    uint32_t hostAddress;
+    const char* name;
+    const char* playerName;
+    bool changedLater;
+    uint8_t original[HostCodePlaceMaxSize];  // as the load check found it
+    uint8_t expected[HostCodePlaceMaxSize];  // what must stand there now
 };
 
-// The plug-in changes nine places at most; each is remembered once however
-// often it is written (the music routine's first byte goes back and forth).
+// One entry per place of the host-code table.
 constexpr size_t Capacity = 16;
-CodeChange changes[Capacity];
-size_t changeCount = 0;
+Place places[Capacity];
+size_t placeCount = 0;
 
-CodeChange* Find(uintptr_t at, size_t size) {
-    for (size_t i = 0; i < changeCount; ++i)
-        if (changes[i].at == at && changes[i].size == size) return &changes[i];
+Place* PlaceOf(uintptr_t at, size_t size) {
+    for (size_t i = 0; i < placeCount; ++i)
+        if (at >= places[i].at && at + size <= places[i].at + places[i].size) return &places[i];
     return nullptr;
+}
+
+const uint8_t* Bytes(uintptr_t at) { return reinterpret_cast<const uint8_t*>(at); }
+
+// Whether the place holds what it must; otherwise false, with what it holds.
+bool AsExpected(const Place& place, CodeSurprise* surprise) {
+    if (std::memcmp(Bytes(place.at), place.expected, place.size) == 0) return true;
+    if (surprise != nullptr) {
+        *surprise = CodeSurprise{place.hostAddress, place.name, place.playerName, place.size,
+                                 std::memcmp(place.expected, place.original, place.size) != 0,
+                                 {}, {}};
+        std::memcpy(surprise->expected, place.expected, place.size);
+        std::memcpy(surprise->found, Bytes(place.at), place.size);
+    }
+    return false;
 }
 
 }  // namespace
 
-bool ChangeCode(uintptr_t at, const void* bytes, size_t size) {
-    if (size == 0 || size > sizeof changes[0].written) return false;
-    CodeChange* change = Find(at, size);
-    const bool first = change == nullptr;
-    if (first) {
-        if (changeCount == Capacity) return false;
-        change = &changes[changeCount];
-        change->at = at;
-        change->size = size;
-        std::memcpy(change->original, reinterpret_cast<const void*>(at), size);
-    }
-    if (!WriteCodeBytes(reinterpret_cast<void*>(at), bytes, size)) return false;
-    std::memcpy(change->written, bytes, size);
-    if (first) ++changeCount;
+void RememberHostCode(uintptr_t at, size_t size, uint32_t hostAddress, const char* name,
+                      const char* playerName, bool changedLater) {
+    if (placeCount == Capacity || size == 0 || size > HostCodePlaceMaxSize) return;
+    Place& place = places[placeCount++];
+    place = Place{at, size, hostAddress, name, playerName, changedLater, {}, {}};
+    std::memcpy(place.original, Bytes(at), size);
+    std::memcpy(place.expected, Bytes(at), size);
+}
+
+CodeChange ChangeCode(uintptr_t at, const void* bytes, size_t size, CodeSurprise* surprise) {
+    Place* place = PlaceOf(at, size);
+    if (place == nullptr || size == 0) return CodeChange::Failed;
+    if (!AsExpected(*place, surprise)) return CodeChange::Surprise;
+    if (!WriteCodeBytes(reinterpret_cast<void*>(at), bytes, size)) return CodeChange::Failed;
+    std::memcpy(place->expected + (at - place->at), bytes, size);
+    return CodeChange::Written;
+}
+
+bool LaterPlacesAsRemembered(CodeSurprise* surprise) {
+    for (size_t i = 0; i < placeCount; ++i)
+        if (places[i].changedLater && !AsExpected(places[i], surprise)) return false;
     return true;
 }
 
 void UndoCodeChanges() {
-    while (changeCount > 0) {
-        const CodeChange& change = changes[--changeCount];
-        if (std::memcmp(reinterpret_cast<const void*>(change.at), change.written, change.size) != 0)
-            continue;
-        WriteCodeBytes(reinterpret_cast<void*>(change.at), change.original, change.size);
+    for (size_t i = placeCount; i-- > 0;) {
+        Place& place = places[i];
+        if (std::memcmp(place.expected, place.original, place.size) == 0) continue;  // unchanged
+        if (std::memcmp(Bytes(place.at), place.expected, place.size) != 0) continue;  // not ours
+        if (WriteCodeBytes(reinterpret_cast<void*>(place.at), place.original, place.size))
+            std::memcpy(place.expected, place.original, place.size);
     }
 }
+
+void ForgetHostCode() { placeCount = 0; }

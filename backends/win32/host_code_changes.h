@@ -1,18 +1,58 @@
 #pragma once
 
-// Every change the plug-in makes to the host's code, with the bytes it
-// replaced, so that all of them can be undone together.
+// The places of the host's code the plug-in may change, as the load check
+// found them. Every change is checked in the same step against what must
+// stand there at that moment: the release's bytes before the plug-in's first
+// change, the plug-in's own last bytes after it. So a place another program
+// has changed in the meantime is never written over.
 
 #include <cstddef>
 #include <cstdint>
 
-// Writes `size` bytes (at most 8) at the absolute address `at` in one code
-// write. The first change of a place keeps the bytes it replaced. False, with
-// nothing written, when the write failed or no room is left to remember it.
-bool ChangeCode(uintptr_t at, const void* bytes, size_t size);
+// At most this many bytes make one place.
+inline constexpr size_t HostCodePlaceMaxSize = 8;
 
-// Gives every changed place back the bytes it held before the plug-in's first
-// change, the latest place first. A place that no longer holds what the
-// plug-in wrote there (another program changed it since, perhaps chaining to
-// the plug-in) is left alone: undoing it would cut the other program out.
+// Remembers the `size` bytes at the absolute address `at` as the host holds
+// them now; `name` and `playerName` describe the place for the log. A place
+// `changedLater` is one the plug-in changes after its load (at graphics
+// start-up or while the game runs), not only at its load.
+void RememberHostCode(uintptr_t at, size_t size, uint32_t hostAddress, const char* name,
+                      const char* playerName, bool changedLater);
+
+enum class CodeChange {
+    Written,
+    // The place no longer holds what the plug-in left there or found there:
+    // nothing was written.
+    Surprise,
+    // The place was never remembered, or the system refused the write:
+    // nothing was written.
+    Failed,
+};
+
+// What a surprise found, for the log.
+struct CodeSurprise {
+    uint32_t hostAddress;
+    const char* name;
+    const char* playerName;
+    size_t size;
+    bool ours;  // `expected` is what the plug-in wrote, not what it found
+    uint8_t expected[HostCodePlaceMaxSize];
+    uint8_t found[HostCodePlaceMaxSize];
+};
+
+// Writes `size` bytes at the absolute address `at`, inside one remembered
+// place, when the whole place still holds what it must.
+CodeChange ChangeCode(uintptr_t at, const void* bytes, size_t size, CodeSurprise* surprise);
+
+// Whether every place changed later still holds what it must; otherwise
+// false, with the first that does not in `surprise`.
+bool LaterPlacesAsRemembered(CodeSurprise* surprise);
+
+// Gives every changed place back the bytes the host held there, the latest
+// place first. A place that no longer holds what the plug-in wrote there
+// (another program changed it since, perhaps chaining to the plug-in) is left
+// alone: undoing it would cut the other program out.
 void UndoCodeChanges();
+
+// Forgets every place (for a start-up that checks them again).
+void ForgetHostCode();

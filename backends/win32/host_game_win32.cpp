@@ -6,13 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/win32/host_code_changes.h"
-#include "backends/win32/host_code_check.h"
 #include "backends/win32/host_memory.h"
 #include "core/calling_convention.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
-#include "core/plugin_status.h"
 
 namespace {
 
@@ -24,60 +21,6 @@ T& Variable(HostRole role) {
 template <typename Function>
 Function Function_(HostRole role) {
     return HostFunction<Function>(HostAddress(role));
-}
-
-// Every change is one code write whose result is checked: a failed one
-// undoes everything the plug-in changed before and turns it off. Nothing is
-// written on a release the plug-in is not built for, or once it is off.
-bool WriteCode(uint32_t address, const void* bytes, size_t size) {
-    if (!HostReleaseSupported() || !StartStatus.active) return false;
-    if (ChangeCode(uintptr_t(address) + HostLoadDelta(), bytes, size)) return true;
-    char reason[sizeof StartStatus.reason];
-    std::snprintf(reason, sizeof reason,
-                  "writing to the host's code at 0x%06X failed: every change was undone and the "
-                  "plug-in is off",
-                  unsigned(address));
-    TurnPluginOff(reason);
-    return false;
-}
-
-// The host calls two of the plug-in's functions in place of its own list
-// routines. Each goes through a guard of its own that catches anything
-// thrown, and that calls the host's routine again once the plug-in is off.
-struct GuardedCall {
-    uint32_t site;
-    HostCallTarget handler;
-    HostCallTarget original;
-};
-constexpr size_t GuardedCallCapacity = 2;
-GuardedCall guardedCalls[GuardedCallCapacity];
-
-template <size_t Slot>
-void RunGuardedCall() {
-    const GuardedCall& call = guardedCalls[Slot];
-    if (StartStatus.active) {
-        try {
-            call.handler();
-            return;
-        } catch (...) {
-            TurnPluginOff("an error inside the plug-in stopped it; the host goes on without it");
-        }
-    }
-    if (call.original != nullptr) call.original();
-}
-
-constexpr HostCallTarget GuardedCallEntries[GuardedCallCapacity] = {&RunGuardedCall<0>,
-                                                                    &RunGuardedCall<1>};
-
-// The guard slot of a call site: the one it already has, or a free one.
-GuardedCall* GuardFor(uint32_t site, size_t* slot) {
-    for (size_t i = 0; i < GuardedCallCapacity; ++i) {
-        if (guardedCalls[i].site == site || guardedCalls[i].site == 0) {
-            *slot = i;
-            return &guardedCalls[i];
-        }
-    }
-    return nullptr;
 }
 
 char gamePathBuffer[261];
@@ -108,40 +51,6 @@ TrackRecord*& HostUserTrackList() { return Variable<TrackRecord*>(HostRole::User
 int32_t& HostUserTrackCount() { return Variable<int32_t>(HostRole::UserTrackCount); }
 int32_t& HostUserTrackIndex() { return Variable<int32_t>(HostRole::UserTrackIndex); }
 StreamHandle& HostMusicStream() { return Variable<StreamHandle>(HostRole::MusicStream); }
-
-bool PatchByte(uint32_t address, uint8_t value) {
-    return WriteCode(address, &value, 1);
-}
-
-bool PatchBytes(uint32_t address, const uint8_t* bytes, size_t size) {
-    return WriteCode(address, bytes, size);
-}
-
-bool RedirectCall(uint32_t site, uintptr_t target) {
-    const uintptr_t at = uintptr_t(site) + HostLoadDelta();
-    const auto displacement = uint32_t(target - (at + 5));
-    return WriteCode(site + 1, &displacement, sizeof displacement);
-}
-
-bool PatchCall(uint32_t address, HostCallTarget function) {
-    size_t slot = 0;
-    GuardedCall* guard = GuardFor(address, &slot);
-    if (guard == nullptr) {
-        TurnPluginOff("the plug-in has no room for another redirected host call: it is off");
-        return false;
-    }
-    if (guard->site == 0) {
-        guard->original =
-            reinterpret_cast<HostCallTarget>(CallTargetAt(uintptr_t(address) + HostLoadDelta()));
-    }
-    guard->site = address;
-    guard->handler = function;
-    return RedirectCall(address, reinterpret_cast<uintptr_t>(GuardedCallEntries[slot]));
-}
-
-uint8_t ReadCodeByte(uint32_t address) {
-    return HostVariable<uint8_t>(address);
-}
 
 // The folder of the host executable, then the relative path. A result that
 // does not fit the shared buffer is refused as a whole, never cut short.

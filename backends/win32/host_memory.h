@@ -1,23 +1,17 @@
 #pragma once
 
+// The host's image as the kit found it at load: where it lies and which
+// release it is. Every host address is for an image at HostImageBase; every
+// read, write and call adds the difference.
+
 #include <cstdint>
 
-struct KitEvent;
+// Finds the load delta, the release and the release's drawing functions.
+// Reads the host's memory, writes nothing.
+void FindHostImage();
 
-// Host addresses are for an image at HostImageBase; the kit finds the actual
-// base at load and every read, write and call adds the difference.
 uintptr_t HostLoadDelta();
 bool HostReleaseSupported();  // the release every address of the host interface belongs to
-
-// Points the call at the host address `site` to `target` (absolute) by its
-// displacement, in one checked code write. A failed write turns the plug-in off.
-bool RedirectCall(uint32_t site, uintptr_t target);
-
-// Undoes every change the plug-in made to the host and records why it is off.
-void TurnPluginOff(const char* reason);
-// Raises the event; anything thrown inside turns the plug-in off instead of
-// unwinding into the host's frames.
-void RunCaught(const KitEvent& event);
 
 // The kit looks up the two drawing functions per release.
 uint32_t HostDrawSpriteAddress();

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "backends/win32/host_code_changes.h"
+#include "backends/win32/host_code_writes.h"
 #include "backends/win32/host_code_check.h"
 #include "backends/win32/host_memory.h"
-#include "backends/win32/memory_query.h"
 #include "backends/win32/plugin_instance.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
@@ -24,54 +24,61 @@ namespace {
 // Whether an event's handlers run after the host's own callee or before it.
 enum class HookOrder { After, Before };
 
+// Another plug-in loaded after this one may have changed, since the load
+// check, what the start-up is about to change: then the plug-in stops before
+// it has touched anything, and its log says why.
+bool StartUpMayRun() {
+    CodeSurprise surprise = {};
+    if (LaterPlacesAsRemembered(&surprise)) return true;
+    StopOnSurprise(surprise);
+    WriteStartupLog();
+    return false;
+}
+
 struct EventHook {
     HostCodePlaceId site;
     KitEvent* event;
     HookOrder order;
+    bool (*mayRun)();  // asked before the handlers; none: they run
 };
 
 constexpr EventHook EventHooks[] = {
-    {HostCodePlaceId::GraphicsInitSite, &GraphicsInitEvent, HookOrder::After},
-    {HostCodePlaceId::FrameProcessSite, &FrameProcessEvent, HookOrder::After},
-    {HostCodePlaceId::FrameDrawSite, &FrameDrawEvent, HookOrder::After},
+    {HostCodePlaceId::GraphicsInitSite, &GraphicsInitEvent, HookOrder::After, StartUpMayRun},
+    {HostCodePlaceId::FrameProcessSite, &FrameProcessEvent, HookOrder::After, nullptr},
+    {HostCodePlaceId::FrameDrawSite, &FrameDrawEvent, HookOrder::After, nullptr},
     // The plug-in gives its textures back while the host's renderer still exists.
-    {HostCodePlaceId::GraphicsShutdownSite, &GraphicsShutdownEvent, HookOrder::Before},
+    {HostCodePlaceId::GraphicsShutdownSite, &GraphicsShutdownEvent, HookOrder::Before, nullptr},
 };
 constexpr size_t EventHookCount = sizeof EventHooks / sizeof EventHooks[0];
 
-uintptr_t loadDelta = 0;
-int32_t hostRelease = 0;
-uint32_t drawSpriteAddress = 0;
-uint32_t drawRectAddress = 0;
 HostCallTarget originalTargets[EventHookCount] = {};
 
-int32_t DetectRelease() {
-    for (const HostReleaseMarker& marker : HostReleaseMarkers) {
-        const uintptr_t at = uintptr_t(marker.address) + loadDelta;
-        if (IsReadable(at, 4) && *reinterpret_cast<const uint32_t*>(at) == HostReleaseMarkerValue)
-            return marker.release;
+// Raises the event; anything thrown inside turns the plug-in off instead of
+// unwinding into the host's frames.
+void RunCaught(const KitEvent& event) {
+    try {
+        RaiseEvent(event);
+    } catch (...) {
+        TurnPluginOff("Jukelo stopped after an error of its own; the game goes on without it: "
+                      "please report it with this log");
     }
-    return 0;
 }
 
-void ResolveDrawAddresses() {
-    for (const HostReleaseAddresses& entry : HostDrawAddressesByRelease) {
-        if (entry.release != hostRelease) continue;
-        drawSpriteAddress = entry.drawSprite;
-        drawRectAddress = entry.drawRect;
-    }
-}
 
 // The host's callee runs with the plug-in's handlers on the side the event
 // needs. The host calls it as a plain C function without arguments. Once the
 // plug-in is off, only the callee runs (a hook another program chained to
 // ours stays in place and still comes through here).
+bool HandlersMayRun(const EventHook& hook) {
+    return StartStatus.active && (hook.mayRun == nullptr || hook.mayRun());
+}
+
 template <size_t Index>
 void HookedCall() {
     const EventHook& hook = EventHooks[Index];
-    if (hook.order == HookOrder::Before && StartStatus.active) RunCaught(*hook.event);
+    if (hook.order == HookOrder::Before && HandlersMayRun(hook)) RunCaught(*hook.event);
     originalTargets[Index]();
-    if (hook.order == HookOrder::After && StartStatus.active) RunCaught(*hook.event);
+    if (hook.order == HookOrder::After && HandlersMayRun(hook)) RunCaught(*hook.event);
 }
 
 constexpr HostCallTarget HookedCalls[] = {&HookedCall<0>, &HookedCall<1>, &HookedCall<2>,
@@ -81,57 +88,22 @@ static_assert(sizeof HookedCalls / sizeof HookedCalls[0] == EventHookCount);
 // Every place was checked before: each site holds a call to executable code,
 // which the hook calls in its turn.
 bool HookCallSite(size_t index) {
-    const HostCodeAt site = HostCodeAddress(EventHooks[index].site, hostRelease);
+    const HostCodeAt site = HostCodeAddress(EventHooks[index].site, HostRelease());
     originalTargets[index] =
-        reinterpret_cast<HostCallTarget>(CallTargetAt(uintptr_t(site.address) + loadDelta));
+        reinterpret_cast<HostCallTarget>(CallTargetAt(uintptr_t(site.address) + HostLoadDelta()));
     return RedirectCall(site.address, reinterpret_cast<uintptr_t>(HookedCalls[index]));
 }
 
-// The reason the plug-in does not start here, or none when it may.
-const char* RefusalReason(char* text, size_t size) {
-    if (const char* refusal = HostReleaseRefusal(hostRelease, text, size)) return refusal;
-    if (!CheckHostCode(hostRelease, loadDelta, text, size)) return text;
-    return nullptr;
+// Whether the plug-in may start here; otherwise false, with the reason and
+// its detail.
+bool HostAcceptsThePlugin(char* reason, char* detail, size_t size) {
+    if (HostReleaseRefusal(HostRelease(), reason, size, detail, size)) return false;
+    return CheckHostCode(HostRelease(), HostLoadDelta(), reason, detail, size);
 }
 
 }  // namespace
 
-void RunCaught(const KitEvent& event) {
-    try {
-        RaiseEvent(event);
-    } catch (...) {
-        TurnPluginOff("an error inside the plug-in stopped it; the host goes on without it");
-    }
-}
-
-void TurnPluginOff(const char* reason) {
-    UndoCodeChanges();
-    MarkPluginOff(reason);
-}
-
-uintptr_t HostLoadDelta() {
-    return loadDelta;
-}
-
-bool HostReleaseSupported() {
-    return hostRelease == SupportedHostRelease;
-}
-
-uint32_t HostDrawSpriteAddress() {
-    return drawSpriteAddress;
-}
-
-uint32_t HostDrawRectAddress() {
-    return drawRectAddress;
-}
-
-int32_t HostRelease() { return hostRelease; }
-
-void KitLoad() {
-    loadDelta = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) - HostImageBase;
-    hostRelease = DetectRelease();
-    ResolveDrawAddresses();
-}
+void KitLoad() { FindHostImage(); }
 
 namespace {
 
@@ -140,25 +112,30 @@ void ClaimAndHook() {
     case ProcessClaim::Claimed:
         break;
     case ProcessClaim::TakenByAnotherCopy:
-        MarkPluginOff("another copy of the plug-in already runs in this process: this one stays off");
+        MarkPluginOff("another copy of Jukelo already runs in this game: keep one jukelo.asi "
+                      "only (look in the game folder and in scripts)");
         return;
     case ProcessClaim::Failed:
-        MarkPluginOff("the plug-in could not tell whether another copy runs in this process: it "
-                      "stays off");
+        MarkPluginOff("Jukelo could not tell whether another copy of it runs in this game: start "
+                      "the game again, and if this stays, report it with this log");
         return;
     }
-    char text[sizeof StartStatus.reason];
-    if (const char* reason = RefusalReason(text, sizeof text)) {
+    char reason[PluginStatusTextSize];
+    char detail[PluginStatusTextSize];
+    if (!HostAcceptsThePlugin(reason, detail, sizeof reason)) {
         ReleaseProcessClaim();
-        MarkPluginOff(reason);
+        MarkPluginOff(reason, detail);
         return;
     }
     if (!PinInMemory()) {
         ReleaseProcessClaim();
-        MarkPluginOff("the plug-in could not keep itself loaded: it stays off");
+        MarkPluginOff("Jukelo could not keep itself loaded: start the game again, and if this "
+                      "stays, report it with this log");
         return;
     }
     MarkPluginActive();
+    // From here on every write is checked against what the check just found.
+    RememberEveryHostCodePlace(HostRelease());
     for (size_t i = 0; i < EventHookCount; ++i) {
         // A failed write has already undone every hook before it.
         if (!HookCallSite(i)) return;
@@ -168,6 +145,7 @@ void ClaimAndHook() {
 }  // namespace
 
 void KitStart() {
+    StartStartupLog();
     ClaimAndHook();
     // Off from the start, the plug-in never sees the graphics start-up that
     // writes its log: it writes it now, with the reason.

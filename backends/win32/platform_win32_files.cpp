@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/platform.h"
@@ -95,4 +96,16 @@ void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
         std::memcpy(out + written, bytes, size_t(length));
         written += length;
     }
+}
+
+bool PlatformDeleteFile(const char* path) {
+    return DeleteFileA(path) != 0;
+}
+
+void PlatformLocalDateTime(char* out, size_t size) {
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    std::snprintf(out, size, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(now.wYear),
+                  unsigned(now.wMonth), unsigned(now.wDay), unsigned(now.wHour),
+                  unsigned(now.wMinute), unsigned(now.wSecond));
 }

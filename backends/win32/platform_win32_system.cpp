@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "core/platform.h"
 
 uint32_t PlatformTickCount() {
@@ -19,4 +21,17 @@ ModuleHandle PlatformLoadLibrary(const char* name) {
 ProcAddress PlatformGetProcAddress(ModuleHandle module, const char* name) {
     if (module == nullptr) return nullptr;
     return reinterpret_cast<ProcAddress>(GetProcAddress(reinterpret_cast<HMODULE>(module), name));
+}
+
+// A named object per process that lives as long as the process: the first
+// copy makes it, a later copy finds it. Its handle is never closed.
+bool PlatformFirstCopyInProcess() {
+    char name[64];
+    std::snprintf(name, sizeof name, "Local\\jukelo-first-%lu",
+                  static_cast<unsigned long>(GetCurrentProcessId()));
+    HANDLE handle = CreateMutexA(nullptr, FALSE, name);
+    if (handle == nullptr) return true;  // cannot tell: this copy's log stands alone
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
+    CloseHandle(handle);
+    return false;
 }

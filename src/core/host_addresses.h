@@ -174,30 +174,31 @@ enum class HostCodePlaceId : uint8_t {
 
 struct HostCodePlace {
     HostCodePlaceId id;
-    const char* name;
+    const char* name;        // its role, for the technical detail
+    const char* playerName;  // what it is in the game, in the player's words
     HostCodeExpect expect;
     HostCodeAt at[HostCodeReleaseCount];  // per release, in HostCodeReleases order
 };
 
 inline constexpr HostCodePlace HostCodePlaces[] = {
-    {HostCodePlaceId::GraphicsInitSite, "the GraphicsInitEvent call", HostCodeExpect::CallToCode,
-     {{0x48D52F, 0x48BBA0}}},
-    {HostCodePlaceId::FrameProcessSite, "the FrameProcessEvent call", HostCodeExpect::CallToCode,
-     {{0x48E49B, 0x48C850}}},
-    {HostCodePlaceId::FrameDrawSite, "the FrameDrawEvent call", HostCodeExpect::CallToCode,
-     {{0x48E126, 0}}},
+    {HostCodePlaceId::GraphicsInitSite, "the GraphicsInitEvent call", "the game's frame loop",
+     HostCodeExpect::CallToCode, {{0x48D52F, 0x48BBA0}}},
+    {HostCodePlaceId::FrameProcessSite, "the FrameProcessEvent call", "the game's frame loop",
+     HostCodeExpect::CallToCode, {{0x48E49B, 0x48C850}}},
+    {HostCodePlaceId::FrameDrawSite, "the FrameDrawEvent call", "the game's frame loop",
+     HostCodeExpect::CallToCode, {{0x48E126, 0}}},
     {HostCodePlaceId::GraphicsShutdownSite, "the GraphicsShutdownEvent call",
-     HostCodeExpect::CallToCode, {{0x48D540, 0x48BCB0}}},
-    {HostCodePlaceId::TrackListBuildCall, "HostTrackListBuildCall", HostCodeExpect::CallToTarget,
-     {{0x566C7D, 0x565B40}}},
-    {HostCodePlaceId::TrackListFreeCall, "HostTrackListFreeCall", HostCodeExpect::CallToTarget,
-     {{0x566E2D, 0x566380}}},
+     "the game's frame loop", HostCodeExpect::CallToCode, {{0x48D540, 0x48BCB0}}},
+    {HostCodePlaceId::TrackListBuildCall, "HostTrackListBuildCall",
+     "the game's user-track player", HostCodeExpect::CallToTarget, {{0x566C7D, 0x565B40}}},
+    {HostCodePlaceId::TrackListFreeCall, "HostTrackListFreeCall", "the game's user-track player",
+     HostCodeExpect::CallToTarget, {{0x566E2D, 0x566380}}},
     {HostCodePlaceId::MusicServiceCall, "the host's call of HostMusicService",
-     HostCodeExpect::CallToTarget, {{0x57D51B, 0x57D690}}},
-    {HostCodePlaceId::MusicService, "HostMusicService", HostCodeExpect::RoutineEntry,
-     {{0x57D690, 0}}},
-    {HostCodePlaceId::UserTrackCheck, "HostUserTrackCheck", HostCodeExpect::RoutineEntry,
-     {{0x57A9C0, 0}}},
+     "the game's music routine", HostCodeExpect::CallToTarget, {{0x57D51B, 0x57D690}}},
+    {HostCodePlaceId::MusicService, "HostMusicService", "the game's music routine",
+     HostCodeExpect::RoutineEntry, {{0x57D690, 0}}},
+    {HostCodePlaceId::UserTrackCheck, "HostUserTrackCheck", "the game's user-track player",
+     HostCodeExpect::RoutineEntry, {{0x57A9C0, 0}}},
 };
 
 static_assert(std::size(HostCodePlaces) == static_cast<size_t>(HostCodePlaceId::Count),

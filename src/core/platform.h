@@ -3,6 +3,7 @@
 // The OS seam: what the plug-in asks of Windows, as plain functions. Paths are
 // the plug-in's own (backslashes, ANSI code page); each backend translates.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,6 +48,16 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp);
 
 // The C library's buffered files, opened by the plug-in's own path.
 std::FILE* PlatformOpenFile(const char* path, const char* mode);
+// Removes a file; false when it is not there or may not be removed.
+bool PlatformDeleteFile(const char* path);
+
+// The local date and time, "YYYY-MM-DD HH:MM:SS", for the start-up log.
+void PlatformLocalDateTime(char* out, size_t size);
+
+// Whether this copy of the plug-in is the first in the process to ask: every
+// copy of the library has globals of its own, so only the system can tell
+// them that another copy came first. Asked once per copy.
+bool PlatformFirstCopyInProcess();
 
 // Profile (INI) access with the Windows private-profile semantics.
 uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallback,

@@ -5,6 +5,7 @@
 #include "core/kit.h"
 #include "core/lifecycle.h"
 #include "core/player_state.h"
+#include "core/startup_log.h"
 #include "library/track_scan.h"
 
 void ResetPluginToLoaded() {
@@ -17,4 +18,5 @@ void ResetPluginToLoaded() {
     Home home;
     ResetSettings();
     ResetSettingsWatch();
+    ResetStartupLog();
 }

@@ -4,15 +4,25 @@
 
 constinit PluginStartStatus StartStatus = {};
 
+namespace {
+
+void CopyText(char* out, const char* text) {
+    std::strncpy(out, text != nullptr ? text : "", PluginStatusTextSize - 1);
+    out[PluginStatusTextSize - 1] = '\0';
+}
+
+}  // namespace
+
 void MarkPluginActive() {
     StartStatus.active = true;
     StartStatus.reason[0] = '\0';
+    StartStatus.detail[0] = '\0';
 }
 
-void MarkPluginOff(const char* reason) {
+void MarkPluginOff(const char* reason, const char* detail) {
     const bool firstReason = StartStatus.active || StartStatus.reason[0] == '\0';
     StartStatus.active = false;
     if (!firstReason) return;
-    std::strncpy(StartStatus.reason, reason != nullptr ? reason : "", sizeof StartStatus.reason - 1);
-    StartStatus.reason[sizeof StartStatus.reason - 1] = '\0';
+    CopyText(StartStatus.reason, reason);
+    CopyText(StartStatus.detail, detail);
 }

@@ -1,5 +1,6 @@
 #include "core/startup_log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "core/platform.h"
 #include "core/player_state.h"
 #include "core/plugin_status.h"
+#include "core/release_refusal.h"
 #include "library/name_list.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
@@ -179,13 +181,20 @@ void LogDeviceArt(LogText& log) {
 size_t ComposeStartupLog(char* out) {
     LogText log{out};
     log.Line("Jukelo %s", JUKELO_VERSION);
+    char now[32];
+    PlatformLocalDateTime(now, sizeof now);
+    log.Line("started: %s", now);
+    const char* folder = GamePath("");
+    log.Line("game folder: %s", folder[0] != '\0' ? folder : "(unknown)");
     const int32_t release = HostRelease();
-    if (release != 0)
-        log.Line("host release: %d", int(release));
+    const char* known = HostReleaseName(release);
+    if (known != nullptr)
+        log.Line("host release: %d (the game's %s)", int(release), known);
     else
         log.Line("host release: none the plug-in knows");
     if (!StartStatus.active) {
         log.Line("the plug-in stays off: %s", StartStatus.reason);
+        if (StartStatus.detail[0] != '\0') log.Line("  %s", StartStatus.detail);
         return log.length;
     }
     log.Line("the plug-in runs");
@@ -195,11 +204,90 @@ size_t ComposeStartupLog(char* out) {
     return log.length;
 }
 
+namespace {
+
+// Every copy of the plug-in in a process writes to the one log: the first
+// copy empties it at its load, and from then on every copy adds below what is
+// there, so no copy's cause is written over by another's and no log of an
+// earlier game stands as this one's.
+enum class LogTurn : uint8_t { NotAsked, FirstCopy, LaterCopy };
+LogTurn turn = LogTurn::NotAsked;
+// The log file belongs to this game: emptied by this copy, or written over.
+bool fileStarted = false;
+// This copy's start-up log is on the disk, so a later stop is added to it.
+bool written = false;
+
+// Adds the text below what the file holds, after an empty line when it holds
+// something.
+bool AppendTo(const char* path, const char* text, size_t length) {
+    std::FILE* file = PlatformOpenFile(path, "ab");
+    if (file == nullptr) return false;
+    std::fseek(file, 0, SEEK_END);
+    if (std::ftell(file) > 0) std::fwrite("\r\n", 1, 2, file);
+    const bool complete = std::fwrite(text, 1, length, file) == length;
+    return std::fclose(file) == 0 && complete;
+}
+
+// Replaces the file with the text. A log that cannot be written must not
+// leave the last game's log standing as if it were this one's: that one goes
+// where it may be removed.
+bool Replace(const char* path, const char* text, size_t length) {
+    std::FILE* file = PlatformOpenFile(path, "wb");
+    if (file == nullptr) {
+        PlatformDeleteFile(path);
+        return false;
+    }
+    const bool complete = std::fwrite(text, 1, length, file) == length;
+    return std::fclose(file) == 0 && complete;
+}
+
+}  // namespace
+
+void TakeStartupLogTurn() {
+    if (turn == LogTurn::NotAsked)
+        turn = PlatformFirstCopyInProcess() ? LogTurn::FirstCopy : LogTurn::LaterCopy;
+}
+
+void StartStartupLog() {
+    TakeStartupLogTurn();
+    if (turn != LogTurn::FirstCopy || fileStarted) return;
+    const char* path = GamePath(StartupLogRelativePath);
+    if (path[0] == '\0') return;
+    fileStarted = Replace(path, "", 0);
+}
+
 void WriteStartupLog() {
     static char text[StartupLogLimit];
     const size_t length = ComposeStartupLog(text);
-    std::FILE* file = PlatformOpenFile(GamePath(StartupLogRelativePath), "wb");
-    if (file == nullptr) return;  // a folder it cannot write: no log, nothing else changes
-    std::fwrite(text, 1, length, file);
+    TakeStartupLogTurn();
+    const char* path = GamePath(StartupLogRelativePath);
+    if (path[0] == '\0') return;
+    if (turn == LogTurn::FirstCopy && !fileStarted)
+        written = Replace(path, text, length);
+    else
+        written = AppendTo(path, text, length);
+    fileStarted = fileStarted || written;
+}
+
+void NoteStopInStartupLog() {
+    if (!written) return;  // the start-up log still to come gives the reason
+    char now[32];
+    PlatformLocalDateTime(now, sizeof now);
+    char text[3 * PluginStatusTextSize];
+    int length = std::snprintf(text, sizeof text, "%s the plug-in stopped: %s\r\n", now,
+                               StartStatus.reason);
+    if (length > 0 && StartStatus.detail[0] != '\0' && size_t(length) < sizeof text)
+        length += std::snprintf(text + length, sizeof text - size_t(length), "  %s\r\n",
+                                StartStatus.detail);
+    if (length <= 0) return;
+    std::FILE* file = PlatformOpenFile(GamePath(StartupLogRelativePath), "ab");
+    if (file == nullptr) return;
+    std::fwrite(text, 1, std::min(size_t(length), sizeof text - 1), file);
     std::fclose(file);
+}
+
+void ResetStartupLog() {
+    turn = LogTurn::NotAsked;
+    fileStarted = false;
+    written = false;
 }

@@ -2,8 +2,9 @@
 
 // The start-up log, scripts\jukelo.log: what one start-up found, for a player
 // who wants to know why the device does or does not show. Written once per
-// start-up (never in a frame), replacing the last one: the version, the host
-// release, whether the plug-in runs or why it stays off, each station with
+// start-up (never in a frame), replacing the last one: the version, the date
+// and time, the game folder, the host release, whether the plug-in runs or
+// why it stays off and what to do about it, each station with
 // its track count, the .mp3 files it skipped and why (the first 50, then a
 // count), the settings lines it passed over, and whether the device art
 // loaded. Never longer than StartupLogLimit bytes. A folder it cannot write
@@ -19,4 +20,18 @@ inline constexpr const char* StartupLogRelativePath = "\\scripts\\jukelo.log";
 // bytes, no terminator); answers its length.
 size_t ComposeStartupLog(char* out);
 
+// Asks once whether this copy of the plug-in is the first in the process.
+void TakeStartupLogTurn();
+// At load: the first copy in the process empties the last game's log, so
+// what every copy writes from then on is added below (a log that cannot be
+// written leaves no older one standing where the file may be removed).
+void StartStartupLog();
+// Writes this start's log: over the last game's, or below what the copies
+// of this game wrote before.
 void WriteStartupLog();
+// Adds why the plug-in stopped while the game ran, with the time, to the log
+// this copy wrote at its start; nothing before that log is written, since it
+// gives the reason itself.
+void NoteStopInStartupLog();
+// Back to the state of a freshly loaded copy (for tests).
+void ResetStartupLog();

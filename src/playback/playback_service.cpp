@@ -56,7 +56,11 @@ void ServicePlayback() {
     }
     if (Player.stream != nullptr && api.AIL_pause_stream != nullptr)
         api.AIL_pause_stream(Player.stream, 0);
-    if (!FollowHostMusicRoutine()) return;
+    if (!FollowHostMusicRoutine()) {
+        // The plug-in is off: its music goes with it.
+        StopStream();
+        return;
+    }
     if (IsRadioOff()) {
         StopStream();
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "backends/sim/sim_display.h"
+#include "core/host_game.h"
+#include "core/platform.h"
+#include "core/plugin_reset.h"
 #include "core/player_state.h"
 #include "core/startup_log.h"
 #include "tests/support/folder_stations.h"
@@ -41,6 +45,21 @@ long CountStarting(const std::vector<std::string>& lines, const std::string& sta
                          [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
+// "started: 2026-12-17 18:40:12": the prefix, then a date and a time.
+bool IsDatedLine(const std::string& line, const std::string& prefix) {
+    if (line.rfind(prefix, 0) != 0 || line.size() != prefix.size() + 19) return false;
+    const std::string stamp = line.substr(prefix.size());
+    for (size_t i = 0; i < stamp.size(); ++i) {
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+        if (expected == '0' ? !std::isdigit(static_cast<unsigned char>(stamp[i]))
+                            : stamp[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+std::string GameFolderAsThePluginSeesIt() { return GamePath(""); }
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -58,8 +77,10 @@ TEST_F(StartupLog, ListsStationsSkippedFilesPassedOverSettingsAndTheArt) {
     const std::vector<std::string> lines = Lines(ReadLog(game));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], std::string("Jukelo ") + JUKELO_VERSION);
-    EXPECT_EQ(lines[1], "host release: 100");
-    EXPECT_EQ(lines[2], "the plug-in runs");
+    EXPECT_TRUE(IsDatedLine(lines[1], "started: ")) << lines[1];
+    EXPECT_EQ(lines[2], "game folder: " + GameFolderAsThePluginSeesIt());
+    EXPECT_EQ(lines[3], "host release: 100 (the game's version 1.0)");
+    EXPECT_EQ(lines[4], "the plug-in runs");
     EXPECT_TRUE(Has(lines, "station 1 \"Alpha\": 2 tracks") ||
                 Has(lines, "station 2 \"Alpha\": 2 tracks"));
     EXPECT_TRUE(Has(lines, "station 1 \"Beta\": 0 tracks") ||
@@ -90,10 +111,15 @@ TEST_F(StartupLog, OnAnotherReleaseSaysWhyThePluginStaysOffAndWritesNothingElse)
     SimStartGraphics();
 
     EXPECT_FALSE(Player.startedUp);
-    EXPECT_EQ(ReadLog(game), std::string("Jukelo ") + JUKELO_VERSION +
-                                 "\r\nhost release: 110\r\n"
-                                 "the plug-in stays off: found release 110; the device runs on "
-                                 "release 100 only; the game is not affected\r\n");
+    const std::vector<std::string> off = Lines(ReadLog(game));
+    ASSERT_EQ(off.size(), 6u) << ReadLog(game);
+    EXPECT_EQ(off[3], "host release: 110 (the game's version 1.1 (the 1.1 patch))");
+    // One line in the player's words with what to do, the detail below it.
+    EXPECT_EQ(off[4],
+              "the plug-in stays off: this is the game's version 1.1 (the 1.1 patch), and Jukelo "
+              "runs on the game's version 1.0 only: start a version 1.0 program of the game to "
+              "play with Jukelo. The game runs as without it");
+    EXPECT_EQ(off[5], "  host release 110 found; the plug-in needs release 100");
     EXPECT_FALSE(fs::exists(game.path() / "scripts" / "jukelo.ini"));
 
     // The next start-up on the right release replaces the log.
@@ -102,8 +128,32 @@ TEST_F(StartupLog, OnAnotherReleaseSaysWhyThePluginStaysOffAndWritesNothingElse)
     SimStartGraphics();
     const std::vector<std::string> lines = Lines(ReadLog(game));
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "the plug-in runs");
-    EXPECT_EQ(lines[3], "station 1 \"Alpha\": 1 track");
+    EXPECT_EQ(lines[4], "the plug-in runs");
+    EXPECT_EQ(lines[5], "station 1 \"Alpha\": 1 track");
+}
+
+// The first copy of the plug-in in a game replaces the last game's log; a
+// later copy adds its log below what the copies before it wrote, so no copy's
+// cause is lost under another's.
+TEST_F(StartupLog, TheFirstCopyReplacesTheLastGamesLogALaterCopyAddsToIt) {
+    MakeStationFolders(game, {{"Alpha", {1000}}});
+    game.WriteFile("scripts/jukelo.log", "the last game's log\r\n");
+    SimStartGraphics();
+    const std::string first = ReadLog(game);
+    EXPECT_EQ(first.find("the last game's log"), std::string::npos) << first;
+    EXPECT_EQ(first.rfind(std::string("Jukelo ") + JUKELO_VERSION + "\r\n", 0), 0u) << first;
+
+    ResetPluginToLoaded();
+    StartHost(SimConfig{});
+    game.WriteFile("scripts/jukelo.log", "what an earlier copy of this game wrote\r\n");
+    ASSERT_TRUE(PlatformFirstCopyInProcess());  // another copy of the plug-in asks first
+    SimStartGraphics();
+    const std::vector<std::string> lines = Lines(ReadLog(game));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "what an earlier copy of this game wrote");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], std::string("Jukelo ") + JUKELO_VERSION);
+    EXPECT_EQ(lines[6], "the plug-in runs");
 }
 
 TEST_F(StartupLog, WithoutAFolderToWriteInThePluginStartsAsBefore) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "backends/sim/sim_display.h"
+#include "core/startup_log.h"
 
 namespace fs = std::filesystem;
 
@@ -51,5 +52,7 @@ void PluginTest::TearDown() {
 void PluginTest::StartHost(SimConfig config) {
     if (config.gameDir.empty()) config.gameDir = game.str();
     SimResetHost(config);
+    // A new host process: the plug-in in it is the first to write its log.
+    ResetStartupLog();
     SimSetPixelDrawing(PaintsPixels());
 }

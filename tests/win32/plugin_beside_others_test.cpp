@@ -37,6 +37,12 @@ void OtherFrameProcess() {
     reinterpret_cast<void (*)()>(HostAt(host::FrameProcessCallee))();
 }
 
+// Another program's hook of the host's music routine: it does its own work
+// and returns, as the routine would.
+void OtherMusicService() {
+    Record("other music");
+}
+
 void NoCallAtTheFrameProcessSite() {
     // mov eax, [esp]... five bytes that are no call.
     const uint8_t notACall[] = {0x8B, 0x04, 0x24, 0x90, 0x90};
@@ -48,8 +54,18 @@ void BuildCallTakenOver() {
 void CheckRoutineRedirected() {
     WriteJump(host::UserTrackCheck, reinterpret_cast<uintptr_t>(&OtherUserTrackCheck));
 }
+void FreeCallTakenOver() {
+    WriteCall(host::TrackListFreeCall, reinterpret_cast<uintptr_t>(&OtherBuildList));
+}
 void MusicRoutineReturnsAtOnce() {
     *HostAt(host::MusicService) = 0xC3;
+}
+void MusicRoutineHooked() {
+    WriteJump(host::MusicService, reinterpret_cast<uintptr_t>(&OtherMusicService));
+}
+// A hook behind the routine's first byte, which the plug-in's return holds.
+void MusicRoutineHookedBehindTheReturn() {
+    WriteJump(host::MusicService + 1, reinterpret_cast<uintptr_t>(&OtherMusicService));
 }
 void OtherPluginAtTheFrameProcessSite() {
     WriteCall(host::FrameProcessSite, reinterpret_cast<uintptr_t>(&OtherFrameProcess));
@@ -94,25 +110,62 @@ std::string FirstDifference(const std::vector<uint8_t>& before) {
     return "";
 }
 
+// Another program changes the host's code while the game runs, as a plug-in
+// loaded after this one would: the code pages are lifted for it and
+// protected again.
+void ChangeHostLater(void (*change)()) {
+    ASSERT_TRUE(OpenHostRange());
+    change();
+    FlushInstructionCache(GetCurrentProcess(), HostAt(host::RangeStart), host::RangeSize);
+    ASSERT_TRUE(ProtectHostCode());
+}
+
+std::string StartupLog() {
+    return ReadWholeFile(HarnessFolder() + "scripts\\jukelo.log");
+}
+
+// When the other program changed the host: before the plug-in was loaded,
+// or after it (a plug-in loaded later), before the graphics start-up.
+enum class Changed { BeforeLoad, AfterLoad };
+
 struct StaysOffCase {
     const char* name;
     uint32_t marker;
     void (*change)();
+    Changed when;
+    const char* logSays;  // a line of the start-up log, from its start
 };
 
 const StaysOffCase StaysOffCases[] = {
-    {"NoReleaseMarker", 0, nullptr},
-    {"Release110", host::ReleaseMarker110, nullptr},
-    {"AnEventSiteHoldsNoCall", host::ReleaseMarker100, NoCallAtTheFrameProcessSite},
-    {"ATrackListCallIsTakenOver", host::ReleaseMarker100, BuildCallTakenOver},
-    {"TheCheckRoutineIsRedirected", host::ReleaseMarker100, CheckRoutineRedirected},
-    {"TheMusicRoutineReturnsAtOnce", host::ReleaseMarker100, MusicRoutineReturnsAtOnce},
+    {"NoReleaseMarker", 0, nullptr, Changed::BeforeLoad,
+     "the plug-in stays off: this game program is no version Jukelo knows"},
+    {"Release110", host::ReleaseMarker110, nullptr, Changed::BeforeLoad,
+     "the plug-in stays off: this is the game's version 1.1"},
+    {"AnEventSiteHoldsNoCall", host::ReleaseMarker100, NoCallAtTheFrameProcessSite,
+     Changed::BeforeLoad, "  the FrameProcessEvent call at 0x48E49B holds no call"},
+    {"ATrackListCallIsTakenOver", host::ReleaseMarker100, BuildCallTakenOver, Changed::BeforeLoad,
+     "the plug-in stays off: another plug-in or program has already changed the game's "
+     "user-track player"},
+    {"TheCheckRoutineIsRedirected", host::ReleaseMarker100, CheckRoutineRedirected,
+     Changed::BeforeLoad, "  HostUserTrackCheck at 0x57A9C0 already jumps or returns"},
+    {"TheMusicRoutineReturnsAtOnce", host::ReleaseMarker100, MusicRoutineReturnsAtOnce,
+     Changed::BeforeLoad, "  HostMusicService at 0x57D690 already jumps or returns (C3"},
+    {"TheBuildCallIsTakenOverAfterLoad", host::ReleaseMarker100, BuildCallTakenOver,
+     Changed::AfterLoad,
+     "the plug-in stays off: another plug-in or program changed the game's user-track player"},
+    {"TheFreeCallIsTakenOverAfterLoad", host::ReleaseMarker100, FreeCallTakenOver,
+     Changed::AfterLoad, "  HostTrackListFreeCall at 0x566E2D holds E8"},
+    {"TheCheckRoutineIsRedirectedAfterLoad", host::ReleaseMarker100, CheckRoutineRedirected,
+     Changed::AfterLoad, "  HostUserTrackCheck at 0x57A9C0 holds E9"},
+    {"TheMusicRoutineIsHookedAfterLoad", host::ReleaseMarker100, MusicRoutineHooked,
+     Changed::AfterLoad, "  HostMusicService at 0x57D690 holds E9"},
 };
 
 class PluginStaysOff : public testing::TestWithParam<StaysOffCase> {};
 
-// The host as the plug-in finds it, run once without the plug-in and once
-// with it: the same host bytes and the same log, no stream, no settings file.
+// The host as the other program left it, run once without the plug-in and
+// once with it: the same host bytes and the same log, no stream, no settings
+// file, and the plug-in's own log says why.
 TEST_P(PluginStaysOff, TheHostRunsAsIfThePluginWereAbsent) {
     const StaysOffCase& c = GetParam();
     ASSERT_TRUE(PrepareHost(c.marker, c.change));
@@ -120,10 +173,14 @@ TEST_P(PluginStaysOff, TheHostRunsAsIfThePluginWereAbsent) {
     const std::vector<uint8_t> before = HostBytes();
     const std::vector<std::string> absent = RunHostSession();
 
-    ASSERT_TRUE(PrepareHost(c.marker, c.change));
-    ASSERT_EQ(FirstDifference(before), "");
+    const bool changedFirst = c.when == Changed::BeforeLoad;
+    ASSERT_TRUE(PrepareHost(c.marker, changedFirst ? c.change : nullptr));
+    if (changedFirst) ASSERT_EQ(FirstDifference(before), "");
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    EXPECT_EQ(FirstDifference(before), "") << "the plug-in wrote into the host at load";
+    if (changedFirst)
+        EXPECT_EQ(FirstDifference(before), "") << "the plug-in wrote into the host at load";
+    else
+        ChangeHostLater(c.change);
     const std::vector<std::string> present = RunHostSession();
     EXPECT_EQ(present, absent) << "with the plug-in:\n"
                                << Joined(present) << "without it:\n"
@@ -131,10 +188,79 @@ TEST_P(PluginStaysOff, TheHostRunsAsIfThePluginWereAbsent) {
     EXPECT_EQ(FirstDifference(before), "");
     EXPECT_EQ(Sound()->opened, 0);
     EXPECT_FALSE(FileExists(HarnessFolder() + "scripts\\jukelo.ini"));
+    EXPECT_NE(StartupLog().find("\r\n" + std::string(c.logSays)), std::string::npos)
+        << StartupLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, PluginStaysOff, testing::ValuesIn(StaysOffCases),
                          [](const testing::TestParamInfo<StaysOffCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// How the player leaves the station that is playing.
+void PressTheNextStation() { PressKey(VkDigit2); }
+void TurnTheRadioOff() {
+    PressKey(VkBrowseList);
+    PressKey(VkLeft);  // from the first station, one step back is Radio Off
+    RunFrame();        // the frame after the step gives the music routine back
+}
+
+struct ChangedWhilePlayingCase {
+    const char* name;
+    void (*change)();
+    void (*leaveTheStation)();
+    std::vector<std::string> musicRoutineRuns;  // what the host's call of the routine does then
+};
+
+const ChangedWhilePlayingCase ChangedWhilePlayingCases[] = {
+    // The plug-in would write its return over the other program's jump.
+    {"AJumpThenTheNextStation", MusicRoutineHooked, PressTheNextStation, {"other music"}},
+    // The plug-in would write the routine's first byte back in front of the
+    // other program's bytes: a mixed instruction the host would die on.
+    {"AJumpBehindTheReturnThenRadioOff", MusicRoutineHookedBehindTheReturn, TurnTheRadioOff, {}},
+};
+
+class PluginStopsWhenTheMusicRoutineIsHooked
+    : public testing::TestWithParam<ChangedWhilePlayingCase> {};
+
+// A station plays, so the host's music routine returns at once; then another
+// program hooks the routine with a jump. The plug-in's next change finds the
+// other program's bytes: it writes nothing there, stops with its music, and
+// says why. The host runs the other program's hook.
+TEST_P(PluginStopsWhenTheMusicRoutineIsHooked, NoByteOfTheOtherProgramIsLost) {
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
+    RunHostRoutine(host::GraphicsInitSite);
+    PressKey(VkDigit1);
+    ASSERT_NE(OpenStream(), nullptr);
+    ASSERT_EQ(*HostAt(host::MusicService), 0xC3);
+
+    const ChangedWhilePlayingCase& c = GetParam();
+    ChangeHostLater(c.change);
+    const std::vector<uint8_t> theirs(HostAt(host::MusicService), HostAt(host::MusicService) + 6);
+    c.leaveTheStation();
+    EXPECT_EQ(std::vector<uint8_t>(HostAt(host::MusicService), HostAt(host::MusicService) + 6),
+              theirs);
+    EXPECT_EQ(Sound()->openCount, 0) << "the plug-in's music plays on after it stopped";
+
+    ClearHarnessLog();
+    RunMusicService();
+    EXPECT_EQ(HarnessLog(), c.musicRoutineRuns);
+    const FrameLog after = PressKey(VkDigit1);
+    EXPECT_EQ(after.process, std::vector<std::string>{"host FrameProcess"});
+    EXPECT_EQ(HostCodeProtectionFaults(), "");
+    const std::string log = StartupLog();
+    EXPECT_NE(log.find(" the plug-in stopped: another plug-in or program changed the game's music "
+                       "routine, where Jukelo hooks in while the game ran"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\r\n  HostMusicService at 0x57D690 holds "), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, PluginStopsWhenTheMusicRoutineIsHooked,
+                         testing::ValuesIn(ChangedWhilePlayingCases),
+                         [](const testing::TestParamInfo<ChangedWhilePlayingCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -225,6 +351,46 @@ TEST(PluginBesideOthers, AFailedCodeWriteUndoesEveryChangeAndTurnsThePluginOff) 
     EXPECT_EQ(HarnessLog(), std::vector<std::string>{"host BuildList"});
     EXPECT_EQ(RunUserTrackCheck(), 0);
     EXPECT_EQ(Sound()->opened, 0);
+    EXPECT_NE(StartupLog().find("\r\nthe plug-in stays off: Windows did not let Jukelo change the "
+                                "game's code"),
+              std::string::npos)
+        << StartupLog();
+}
+
+// The first copy's write fails at graphics start-up; it gives up its claim on
+// the process, so a second copy runs in its place. The log keeps the first
+// copy's cause and adds the second copy's start below it.
+TEST(PluginBesideOthers, AfterAFailedStartASecondCopyRunsAndTheLogKeepsBoth) {
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    const std::vector<uint8_t> before = HostBytes();
+    HMODULE first = LoadPlugin();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(ReplaceImport(first, "KERNEL32.dll", "VirtualProtect",
+                              reinterpret_cast<void*>(&RefuseTheCheckRoutinesPage)));
+    RunHostRoutine(host::GraphicsInitSite);
+    ASSERT_EQ(FirstDifference(before), "");
+
+    const std::string copy = HarnessFolder() + "scripts\\jukelo.asi";
+    ASSERT_TRUE(CopyFileA((HarnessFolder() + "jukelo.asi").c_str(), copy.c_str(), FALSE));
+    HMODULE second = LoadPlugin(copy);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(IsInside(CallTarget(host::FrameProcessSite), second));
+    RunHostRoutine(host::GraphicsInitSite);
+    const FrameLog pressed = PressKey(VkDigit1);
+    EXPECT_EQ(CountEntries(pressed.process, "AIL_open_stream"), 1u) << Joined(pressed.process);
+    EXPECT_EQ(RunUserTrackCheck(), 1);
+
+    const std::string log = StartupLog();
+    const size_t cause = log.find("the plug-in stays off: Windows did not let Jukelo change");
+    const size_t detail = log.find("  writing to the host's code at 0x57A9C0 failed");
+    const size_t runs = log.find("the plug-in runs");
+    EXPECT_NE(cause, std::string::npos) << log;
+    EXPECT_NE(detail, std::string::npos) << log;
+    EXPECT_NE(runs, std::string::npos) << log;
+    EXPECT_LT(cause, runs) << log;
+    EXPECT_EQ(log.find("another copy"), std::string::npos) << log;
 }
 
 }  // namespace
