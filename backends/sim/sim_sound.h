@@ -37,6 +37,14 @@ int SimOpenStreamCount();
 // peak was reset (to the streams open now).
 int SimPeakOpenStreamCount();
 void SimResetPeakOpenStreamCount();
+// Every open asked of the library since it was reset, in order: the path as
+// given, the host's tick count, and whether a stream opened.
+struct SimOpenAttempt {
+    std::string path;
+    uint32_t tick;
+    bool opened;
+};
+const std::vector<SimOpenAttempt>& SimOpenAttempts();
 // The volume set on an open stream; -1 for an unknown handle.
 int32_t SimStreamVolume(StreamHandle stream);
 
