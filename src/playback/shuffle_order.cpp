@@ -41,20 +41,19 @@ void StartShuffleAt(FolderStation& station, int32_t first) {
 }
 
 // The order used up: positions [0, keepFrom) and [keepFrom, count) are drawn
-// anew, each part in its place. A whole new order never begins with the
-// track that played last: that one swaps places with another at random,
-// which keeps every order with another first track equally likely.
+// anew, each part in its place (a keepFrom of 0 or count draws the whole).
+// The new order never begins with the track that played last, the one before
+// the kept part: that one swaps places with another of the first part at
+// random, which keeps every order with another first track equally likely.
 void DrawNextOrder(FolderStation& station, int32_t keepFrom) {
     int32_t* order = station.shuffleOrder;
     const int32_t count = station.shuffleCount;
-    const int32_t last = order[count - 1];
-    if (keepFrom <= 0 || keepFrom >= count) {
-        Shuffle(order, 0, count);
-        if (order[0] == last && count > 1) std::swap(order[0], order[1 + ShuffleIndex(count - 1)]);
-    } else {
-        Shuffle(order, 0, keepFrom);
-        Shuffle(order, keepFrom, count);
-    }
+    const int32_t firstPart = keepFrom > 0 && keepFrom < count ? keepFrom : count;
+    const int32_t lastPlayed = order[firstPart - 1];
+    Shuffle(order, 0, firstPart);
+    Shuffle(order, firstPart, count);
+    if (order[0] == lastPlayed && firstPart > 1)
+        std::swap(order[0], order[1 + ShuffleIndex(firstPart - 1)]);
     station.shufflePosition = 0;
 }
 

@@ -173,6 +173,7 @@ TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
 
         Press('1');
         ASSERT_EQ(Playing(), "a1.mp3");
+        const size_t scanned = SimOpenAttempts().size();  // the scan opens each file too
         const fs::path gone = game.path() / "mp3_stations/A" / c.gone;
         if (c.renamedTo != nullptr)
             fs::rename(gone, gone.parent_path() / c.renamedTo);
@@ -184,8 +185,8 @@ TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
         EXPECT_EQ(Playing(), c.thenPlaying);
         EXPECT_GT(StreamPositionMs(), 0);
         int attempts = 0;
-        for (const SimOpenAttempt& attempt : SimOpenAttempts())
-            if (attempt.path.ends_with(std::string("\\") + c.gone)) ++attempts;
+        for (size_t i = scanned; i < SimOpenAttempts().size(); ++i)
+            if (SimOpenAttempts()[i].path.ends_with(std::string("\\") + c.gone)) ++attempts;
         EXPECT_EQ(attempts, 1);
     }
 }

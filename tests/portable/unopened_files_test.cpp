@@ -61,14 +61,21 @@ std::string TitleOf(int32_t k) {
     return path.substr(path.rfind('\\') + 1);
 }
 
+// Whether the last frame drew `text` as one of the panel's lines: in the
+// column of the station's name, so a row of the track list does not count.
 bool PanelShows(const std::string& text) {
-    for (const DrawnLine& line : DrawnLines())
-        if (line.text == text) return true;
+    const std::vector<DrawnLine> lines = DrawnLines();
+    for (const DrawnLine& name : lines) {
+        if (name.text != "station0") continue;
+        for (const DrawnLine& line : lines)
+            if (line.text == text && line.x == name.x) return true;
+    }
     return false;
 }
 
 // The panel of the last frame names the track only while it plays.
 void ExpectPanelTellsTheTruth(int32_t tracks) {
+    ASSERT_TRUE(PanelShows("station0")) << "the panel was not drawn";
     for (int32_t k = 0; k < tracks; ++k) {
         const bool playing = Player.stream != nullptr && HostUserTrackIndex() == k;
         EXPECT_EQ(PanelShows(TitleOf(k)), playing) << "title of track " << k;
@@ -96,6 +103,7 @@ class PassOver : public UnopenedFiles, public ::testing::WithParamInterface<Pass
 TEST_P(PassOver, GoneFilesArePassedOverToTheNextTrack) {
     const PassOverCase& c = GetParam();
     StartWithFolderStations({{1000, 1000, 1000, 1000}});
+    Player.slideOffset = 0.0f;  // the device in its place from the first frame
     Player.stations[0].savedTrackIndex = c.playing;
     SelectStation(0);
     SimRunFrame(0);
@@ -190,6 +198,7 @@ TEST_P(AllGone, StationRestsBetweenRunsThatTryEachFileOnce) {
     const AllGoneCase& c = GetParam();
     Settings.FADE_OUT_MP3_STATION = 0;  // the panel stays in view throughout
     StartWithFolderStations({std::vector<int32_t>(size_t(c.tracks), 60000)});
+    Player.slideOffset = 0.0f;
     Player.stations[0].shuffle = c.shuffle;
     SelectStation(0);
     SimRunFrame(0);
