@@ -49,6 +49,7 @@ struct SimSoundLibrary {
     std::map<uintptr_t, std::unique_ptr<SimStream>> open;  // by handle number
     uintptr_t lastHandle = 0;                              // kept by a reset
     int peakOpen = 0;  // the most streams open at once since the last reset
+    bool recordingAttempts = false;
     std::vector<SimOpenAttempt> attempts;
     SimMixer mixer;
 };
@@ -222,6 +223,7 @@ void SimSoundLibraryReset() {
     for (auto& entry : library.open) CloseSource(*entry.second);
     library.open.clear();
     library.peakOpen = 0;
+    library.recordingAttempts = false;
     library.attempts.clear();
     library.catalog.clear();
     library.mixer = SimMixer{};
@@ -229,6 +231,11 @@ void SimSoundLibraryReset() {
 }
 
 void SimSoundEndFrame() { Deliver(); }
+
+void SimRecordOpenAttempts(bool on) {
+    Library().recordingAttempts = on;
+    Library().attempts.clear();
+}
 
 const std::vector<SimOpenAttempt>& SimOpenAttempts() { return Library().attempts; }
 
@@ -287,7 +294,7 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     auto found = Library().catalog.find(key);
     const bool opened = found != Library().catalog.end() ||
                         OpenDecoded(path, &stream->source, &stream->decodedFormat);
-    Library().attempts.push_back({path, Sim().tickCount, opened});
+    if (Library().recordingAttempts) Library().attempts.push_back({path, Sim().tickCount, opened});
     if (!opened) return nullptr;
     if (found != Library().catalog.end())
         stream->source = SimCatalogSource(key.c_str(), found->second);

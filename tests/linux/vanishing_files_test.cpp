@@ -173,7 +173,7 @@ TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
 
         Press('1');
         ASSERT_EQ(Playing(), "a1.mp3");
-        const size_t scanned = SimOpenAttempts().size();  // the scan opens each file too
+        SimRecordOpenAttempts(true);
         const fs::path gone = game.path() / "mp3_stations/A" / c.gone;
         if (c.renamedTo != nullptr)
             fs::rename(gone, gone.parent_path() / c.renamedTo);
@@ -185,8 +185,8 @@ TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
         EXPECT_EQ(Playing(), c.thenPlaying);
         EXPECT_GT(StreamPositionMs(), 0);
         int attempts = 0;
-        for (size_t i = scanned; i < SimOpenAttempts().size(); ++i)
-            if (SimOpenAttempts()[i].path.ends_with(std::string("\\") + c.gone)) ++attempts;
+        for (const SimOpenAttempt& attempt : SimOpenAttempts())
+            if (attempt.path.ends_with(std::string("\\") + c.gone)) ++attempts;
         EXPECT_EQ(attempts, 1);
     }
 }
@@ -198,15 +198,14 @@ TEST_F(VanishingFiles, StationFolderRemovedWhileTheGameRunsFallsQuiet) {
     StartWithThreeTracksOnA();
     Press('1');
     ASSERT_EQ(Playing(), "a1.mp3");
-    const size_t before = SimOpenAttempts().size();
+    SimRecordOpenAttempts(true);
     fs::remove_all(game.path() / "mp3_stations/A");
     RunFor(ToneMp3Ms + 5000);
     EXPECT_EQ(Player.stream, nullptr);
 
     std::vector<std::vector<std::string>> runs;
     uint32_t last = 0;
-    for (size_t i = before; i < SimOpenAttempts().size(); ++i) {
-        const SimOpenAttempt& attempt = SimOpenAttempts()[i];
+    for (const SimOpenAttempt& attempt : SimOpenAttempts()) {
         EXPECT_FALSE(attempt.opened) << attempt.path;
         if (runs.empty() || attempt.tick - last >= RestMs) runs.emplace_back();
         runs.back().push_back(attempt.path);

@@ -16,6 +16,7 @@ void StartSimSession(const SimOptions& options, const std::string& gameDir) {
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
     SimResetHost(config);
+    SimRecordOpenAttempts(true);  // for the state file
     SimStartGraphics();
 }
 
