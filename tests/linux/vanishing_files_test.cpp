@@ -149,8 +149,8 @@ TEST_F(VanishingFiles, StationFolderEmptiedBetweenTwoRebuildsPlaysOn) {
 // file after it instead of falling silent.
 struct GoneNextCase {
     const char* name;
-    const char* gone;         // in station A's folder
-    const char* renamedTo;    // none: deleted
+    const char* gone;           // in station A's folder
+    const char* renamedTo;      // none: deleted
     std::vector<int32_t> keys;  // after the change; none: the playing track runs out
     const char* thenPlaying;
 };
@@ -158,9 +158,15 @@ struct GoneNextCase {
 TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
     const GoneNextCase cases[] = {
         {"next file deleted while the previous plays", "a2.mp3", nullptr, {}, "a3.mp3"},
-        {"file renamed, then chosen in the list", "a2.mp3", "a2 (old).mp3",
-         {ListKey, DownKey, EnterKey}, "a3.mp3"},
-        {"last file deleted: round to the first", "a3.mp3", nullptr, {ListKey, DownKey, DownKey, EnterKey},
+        {"file renamed, then chosen in the list",
+         "a2.mp3",
+         "a2 (old).mp3",
+         {ListKey, DownKey, EnterKey},
+         "a3.mp3"},
+        {"last file deleted: round to the first",
+         "a3.mp3",
+         nullptr,
+         {ListKey, DownKey, DownKey, EnterKey},
          "a1.mp3"},
     };
     for (const GoneNextCase& c : cases) {

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
+#include "backends/sim/sim_host.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "playback/shuffle_draw.h"
 #include "playback/station_selection.h"
-#include "backends/sim/sim_host.h"
 #include "tests/support/folder_stations.h"
 #include "tests/support/library_fixture.h"
 
@@ -135,7 +135,8 @@ TEST_F(ShuffleOnAStation, EveryTrackPlaysOnceBeforeAnyPlaysAgain) {
     for (int i = 1; i < Count * 30; ++i) sequence.push_back(Step(+1));
     std::set<std::vector<int32_t>> orders;
     for (size_t from = 0; from < sequence.size(); from += Count) {
-        std::vector<int32_t> run(sequence.begin() + long(from), sequence.begin() + long(from + Count));
+        std::vector<int32_t> run(sequence.begin() + long(from),
+                                 sequence.begin() + long(from + Count));
         orders.insert(run);
         std::sort(run.begin(), run.end());
         EXPECT_EQ(run, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6})) << "run from " << from;

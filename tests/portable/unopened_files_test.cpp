@@ -89,10 +89,10 @@ enum class Change { TrackEnds, NextKey, PreviousKey, ListChoiceOfTrack2 };
 
 struct PassOverCase {
     const char* name;
-    int32_t playing;             // the track that plays before the change
-    std::vector<int32_t> gone;   // files removed while it plays
+    int32_t playing;            // the track that plays before the change
+    std::vector<int32_t> gone;  // files removed while it plays
     Change change;
-    int32_t expected;            // the track that plays after it
+    int32_t expected;  // the track that plays after it
 };
 
 void PrintTo(const PassOverCase& c, std::ostream* out) { *out << c.name; }
@@ -281,7 +281,7 @@ TEST_F(UnopenedFiles, ShuffledStationPassesOverAGoneFile) {
 TEST_F(UnopenedFiles, MissingRadioFileIsTriedOncePerRest) {
     StartWithFolderStations({});
     WatchOpens();
-    StepTo(0);  // radio station 0, whose file the library lacks
+    StepTo(0);              // radio station 0, whose file the library lacks
     SimRunFrames(150, 33);  // 4.95 s
     EXPECT_EQ(Player.stream, nullptr);
     ASSERT_EQ(Attempts.size(), 3u);

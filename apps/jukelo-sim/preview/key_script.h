@@ -12,7 +12,7 @@ enum class ScriptAction : uint8_t { KeyDown, KeyUp, PauseOn, PauseOff, Delete };
 struct ScriptEvent {
     int frame = 0;
     ScriptAction action = ScriptAction::KeyDown;
-    int32_t key = 0;  // virtual-key code of KeyDown and KeyUp
+    int32_t key = 0;   // virtual-key code of KeyDown and KeyUp
     std::string path;  // of Delete: a file or folder inside the game folder
 };
 

@@ -45,8 +45,7 @@ void ApplyScriptEvent(const ScriptEvent& event) {
             // A file or folder that goes away while the game runs. One that
             // is not there is no error: the run shows what follows either way.
             std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::path(Sim().gameDir) / event.path,
-                                        ignored);
+            std::filesystem::remove_all(std::filesystem::path(Sim().gameDir) / event.path, ignored);
             break;
         }
     }
