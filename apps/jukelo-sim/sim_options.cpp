@@ -38,7 +38,7 @@ void AddSimOptions(CLI::App& app, SimOptions& options, SimOptionText& text) {
         ->check(CLI::Range(1, 1000));
     app.add_option("--keys", text.keys, "key presses at frames: F:KEY,F:KEY+KEY");
     app.add_option("--script", text.scriptFile,
-                   "a file of lines F down|up KEY, F pause on|off");
+                   "a file of lines F down|up KEY, F pause on|off, F delete PATH");
     app.add_option("--screenshot", options.screenshotPng, "the last frame as a PNG");
     app.add_option("--screenshot-every", text.screenshotEvery,
                    "every K-th frame into DIR (K DIR)")

@@ -49,6 +49,8 @@ struct SimSoundLibrary {
     std::map<uintptr_t, std::unique_ptr<SimStream>> open;  // by handle number
     uintptr_t lastHandle = 0;                              // kept by a reset
     int peakOpen = 0;  // the most streams open at once since the last reset
+    bool recordingAttempts = false;
+    std::vector<SimOpenAttempt> attempts;
     SimMixer mixer;
 };
 
@@ -221,12 +223,21 @@ void SimSoundLibraryReset() {
     for (auto& entry : library.open) CloseSource(*entry.second);
     library.open.clear();
     library.peakOpen = 0;
+    library.recordingAttempts = false;
+    library.attempts.clear();
     library.catalog.clear();
     library.mixer = SimMixer{};
     library.mixer.windowStart = Sim().tickCount;
 }
 
 void SimSoundEndFrame() { Deliver(); }
+
+void SimRecordOpenAttempts(bool on) {
+    Library().recordingAttempts = on;
+    Library().attempts.clear();
+}
+
+const std::vector<SimOpenAttempt>& SimOpenAttempts() { return Library().attempts; }
 
 void SimSetAudioSink(const SimAudioSink& sink) {
     Deliver();
@@ -281,10 +292,12 @@ StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, 
     auto stream = std::make_unique<SimStream>();
     const std::string key = CatalogKey(path);
     auto found = Library().catalog.find(key);
+    const bool opened = found != Library().catalog.end() ||
+                        OpenDecoded(path, &stream->source, &stream->decodedFormat);
+    if (Library().recordingAttempts) Library().attempts.push_back({path, Sim().tickCount, opened});
+    if (!opened) return nullptr;
     if (found != Library().catalog.end())
         stream->source = SimCatalogSource(key.c_str(), found->second);
-    else if (!OpenDecoded(path, &stream->source, &stream->decodedFormat))
-        return nullptr;
     stream->path = path;
     stream->lastTick = Sim().tickCount;
     const uintptr_t number = ++Library().lastHandle;

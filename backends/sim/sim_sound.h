@@ -37,6 +37,17 @@ int SimOpenStreamCount();
 // peak was reset (to the streams open now).
 int SimPeakOpenStreamCount();
 void SimResetPeakOpenStreamCount();
+// Every open asked of the library while recording, in order: the path as
+// given, the host's tick count, and whether a stream opened. Recording keeps
+// a record of every open for the whole run, so it is off unless asked for
+// (a reset turns it off); turning it on or off empties the record.
+struct SimOpenAttempt {
+    std::string path;
+    uint32_t tick;
+    bool opened;
+};
+void SimRecordOpenAttempts(bool on);
+const std::vector<SimOpenAttempt>& SimOpenAttempts();
 // The volume set on an open stream; -1 for an unknown handle.
 int32_t SimStreamVolume(StreamHandle stream);
 

@@ -31,10 +31,30 @@ struct FolderStation {
     // rescanned or released, so that the station resumes that file, not
     // whatever comes to stand at its index (library/saved_track.h).
     char savedTrackPath[260] = {};
+    // The station's shuffle: an order of all its tracks, allocated with the
+    // index (library/track_index.h), and the position in it of the track
+    // playing (playback/shuffle_order.h).
+    int32_t shuffleCount = 0;
+    int32_t* shuffleOrder = nullptr;
+    int32_t shufflePosition = 0;
 };
 
 inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr,
                                                     0,       0,       0,     0, nullptr};
+
+// A run of failed opens on the current station: each failed file is passed
+// over to the next, and once every file has failed the station rests before
+// it tries again.
+struct OpenPass {
+    int32_t failedOpens = 0;
+    int32_t step = 1;  // the way through the station's order, -1 or +1
+    // Where in the station's shuffle the pass began, and whether the pass
+    // follows the shuffle at all (the player may turn it on or off midway).
+    int32_t shuffleStart = 0;
+    bool shuffled = false;
+    bool resting = false;
+    uint32_t restStartTick = 0;
+};
 
 // GetKeyState of the platform: bit 15 of the answer is set while the key is down.
 using KeyStateFunction = int16_t(JK_STDCALL*)(int32_t virtualKey);
@@ -76,6 +96,9 @@ struct PlayerState {
     // that find an empty station table, in which station 0 would pass for a
     // radio station and silence the host's music; they do nothing instead.
     bool startedUp = false;
+    // Files of the current station that would not open, one after another
+    // (playback/unopened_files.h).
+    OpenPass openPass = {};
 };
 
 extern constinit PlayerState Player;

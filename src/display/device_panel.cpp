@@ -15,12 +15,14 @@
 #include "display/virtual_screen.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
+#include "playback/unopened_files.h"
 
 namespace {
 
 constexpr RGBA StationTextColour = {247, 194, 97, 255};
 constexpr RGBA HelperTextColour = {200, 200, 200, 255};
 constexpr const char* InfoUnavailable = "Info unavailable";
+constexpr const char* TrackUnavailable = "Track unavailable";
 constexpr int32_t EnterKeyCode = 13;
 // The render states set before the sprite: the tint's alpha blends it, and it
 // is filtered smoothly.
@@ -102,6 +104,15 @@ bool FormatStreamTime(char* out, size_t size) {
 bool DrawFolderLines(LineStack& lines) {
     const TrackRecord* track = TrackAt(HostUserTrackIndex());
     if (track == nullptr) return false;
+    // While the station passes over files that will not open, or rests after
+    // all of them failed, the track it stands on is not playing: its title
+    // would name music the player does not hear.
+    if (FolderFilesUnopened()) {
+        lines.Draw(TrackUnavailable);
+        lines.Advance();
+        lines.Draw(Player.stations[Player.currentStation].name);
+        return true;
+    }
     char time[64];
     if (FormatStreamTime(time, sizeof time)) {
         lines.Draw(time);

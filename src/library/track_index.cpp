@@ -12,6 +12,23 @@ void FreeTrackIndex(FolderStation& station) {
     std::free(station.trackIndex);
     station.trackIndex = nullptr;
     station.indexedCount = 0;
+    std::free(station.shuffleOrder);
+    station.shuffleOrder = nullptr;
+    station.shuffleCount = 0;
+    station.shufflePosition = 0;
+}
+
+// The shuffle's order of all the station's tracks, drawn when the shuffle
+// first needs it. Without it the shuffle still works, with no memory
+// of what it played (playback/shuffle_order.h).
+void AllocateShuffleOrder(FolderStation& station) {
+    auto* order =
+        static_cast<int32_t*>(LibraryAllocate(size_t(station.trackCount) * sizeof(int32_t)));
+    if (order == nullptr) return;
+    for (int32_t k = 0; k < station.trackCount; ++k) order[k] = k;
+    station.shuffleOrder = order;
+    station.shuffleCount = station.trackCount;
+    station.shufflePosition = -1;  // no shuffle drawn yet
 }
 
 // Whether the index describes the list the station holds now. A list put in
@@ -26,6 +43,7 @@ bool IndexMatchesList(const FolderStation& station) {
 void SyncTrackIndex(FolderStation& station) {
     FreeTrackIndex(station);
     if (station.firstTrack == nullptr || station.trackCount <= 0) return;
+    AllocateShuffleOrder(station);
     auto* index = static_cast<TrackRecord**>(
         LibraryAllocate(size_t(station.trackCount) * sizeof(TrackRecord*)));
     if (index == nullptr) return;

@@ -6,6 +6,7 @@
 #include "library/saved_track.h"
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
+#include "playback/unopened_files.h"
 
 bool InstallHostPatches() {
     // mov eax, 1; ret: the host's check always answers 1.
@@ -22,6 +23,7 @@ void RebuildTrackLists() {
     // below never opens a second stream beside it; the current folder
     // station's live track moves from the host's variables into its slot.
     LeaveStation();
+    ForgetOpenRun();  // files gone before may be back
     if (FolderStation* current = CurrentFolderStation())
         current->savedTrackIndex = HostUserTrackIndex();
 

@@ -10,6 +10,7 @@
 #include "core/radio_tables.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
+#include "playback/unopened_files.h"
 
 namespace {
 
@@ -96,8 +97,13 @@ void OpenStationStream() {
     // A stream that could not be closed again is never opened: at most one
     // stream exists.
     if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return;
+    if (OpenRests()) return;
     Player.stream = api.AIL_open_stream(HostDigitalDriver(), file, 0);
-    if (Player.stream == nullptr) return;  // tried again next frame
+    if (Player.stream == nullptr) {
+        PassOverUnopenedFile();  // the next file is tried in the next frame
+        return;
+    }
+    ForgetOpenRun();
     if (api.AIL_set_stream_volume != nullptr)
         api.AIL_set_stream_volume(Player.stream, Player.volume);
 

@@ -7,7 +7,8 @@
 #include "core/player_state.h"
 #include "library/track_index.h"
 #include "library/track_record.h"
-#include "playback/shuffle_draw.h"
+#include "playback/shuffle_order.h"
+#include "playback/unopened_files.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void SelectStation(int32_t index) {
         Player.stations[old].savedTrackIndex = HostUserTrackIndex();
     }
     LeaveStation();
+    ForgetOpenRun();
     Player.currentStation = index;
     const FolderStation& station = Player.stations[index];
     HostUserTrackList() = station.firstTrack;
@@ -84,6 +86,7 @@ void StepStation(int32_t delta) {
         return;
     }
     LeaveStation();
+    ForgetOpenRun();
     Player.currentStation = next;
     Player.panelCountdown = StationChangePanelFrames;
 }
@@ -91,10 +94,18 @@ void StepStation(int32_t delta) {
 void AdvanceTrack() {
     CloseStream();
     if (FolderStation* station = CurrentFolderStation()) {
-        if (station->shuffle && HostUserTrackCount() > 0)
-            HostUserTrackIndex() = ShuffleIndex(HostUserTrackCount());
-        else
+        // Not a plain draw among all the tracks, which gives the playing
+        // one again one time in n: a player who presses Next and hears the
+        // same song start again sees a fault. The station's shuffle order
+        // plays every track once before any again, and Previous goes back
+        // through it.
+        if (station->shuffle && station->trackCount > 0) {
+            int32_t& index = HostUserTrackIndex();
+            index = Player.trackStep < 0 ? PreviousShuffledTrack(*station, index)
+                                         : NextShuffledTrack(*station, index);
+        } else {
             StepHostTrackIndex();
+        }
         station->savedTrackIndex = HostUserTrackIndex();
         // A saved position belongs to the track the station was left on; the
         // new track starts at its beginning even if that one never opened.
@@ -108,6 +119,7 @@ void AdvanceTrack() {
 
 void StopStream() {
     CloseStream();
+    ForgetOpenRun();
     // Stopping is a track change (next, previous, a track chosen in the list):
     // the position saved when the station was left no longer applies.
     if (FolderStation* station = CurrentFolderStation()) station->savedPositionMs = 0;

@@ -8,7 +8,8 @@ struct TrackRecord;
 void SelectStation(int32_t index);
 // Moves to the neighbouring station of the whole table, with wrap.
 void StepStation(int32_t delta);
-// Closes the stream and moves to the next track in the direction trackStep.
+// Closes the stream and moves to the next track in the direction trackStep,
+// or through the station's shuffle (playback/shuffle_order.h).
 void AdvanceTrack();
 // Closes the open stream, if any. Nothing is saved.
 void StopStream();

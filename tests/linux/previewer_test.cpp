@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +266,72 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
     EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 3.2, 4.4), "03 Long Road.mp3");
     EXPECT_GT(Rms(recording, rate, 5.6, 6.6), 0.01);
     EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 5.6, 6.6), "CHAT.wav");
+}
+
+// The open attempts of the state file on the files whose path holds `part`,
+// grouped into runs: attempts less than the station's two-second rest apart.
+std::vector<std::vector<std::string>> AttemptRuns(const json& state, const std::string& part) {
+    std::vector<std::vector<std::string>> runs;
+    int64_t last = 0;
+    for (const json& attempt : state.at("openAttempts")) {
+        const std::string path = attempt.at("path");
+        if (path.find(part) == std::string::npos || attempt.at("opened") == true) continue;
+        const int64_t tick = attempt.at("tickMs");
+        if (runs.empty() || tick - last >= 2000) runs.emplace_back();
+        runs.back().push_back(path);
+        last = tick;
+    }
+    return runs;
+}
+
+// Station 1 plays "01 Sunrise" (four seconds); a script deletes the next
+// file while it plays: the station goes on to the file after it. Then the
+// whole station folder goes: the station falls quiet and tries each file
+// once per run, the runs two seconds apart.
+TEST_F(PreviewerTest, ScriptedDeletionsWhileAStationPlays) {
+    const auto run = [&](const std::string& name, int frames, const std::string& deleted,
+                         const std::string& more) {
+        std::ofstream(dir.path() / (name + ".txt"))
+            << "10 down 1\n11 up 1\n20 delete mp3_stations/Dawn Chords" << deleted << "\n";
+        const fs::path state = dir.path() / (name + ".json");
+        const SimRun result = RunSim(
+            environment, "--headless --frames " + std::to_string(frames) + " --script " +
+                             (dir.path() / (name + ".txt")).string() + " --state-json " +
+                             state.string() + " --audio-out " +
+                             (dir.path() / (name + ".wav")).string() + " " + more);
+        EXPECT_EQ(result.status, 0) << result.output;
+        return json::parse(ReadText(state));
+    };
+
+    json state = run("next-deleted", 200, "/02 Cafe.mp3", "");
+    EXPECT_FALSE(fs::exists(Game() / "mp3_stations" / "Dawn Chords" / "02 Cafe.mp3"));
+    EXPECT_EQ(state.at("stream").at("open"), true);
+    const std::string path = state.at("currentTrack").at("path");
+    EXPECT_NE(path.find("03 Long Road.mp3"), std::string::npos) << path;
+    const auto cafe = AttemptRuns(state, "02 Cafe.mp3");
+    ASSERT_EQ(cafe.size(), 1u);
+    EXPECT_EQ(cafe[0].size(), 1u);
+    int rate = 0;
+    std::vector<float> recording = ReadMono(dir.path() / "next-deleted.wav", rate);
+    ASSERT_GT(rate, 0);
+    EXPECT_GT(Rms(recording, rate, 5.0, 6.5), 0.01);
+    EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 5.0, 6.5), "03 Long Road.mp3");
+
+    state = run("all-deleted", 330, "", "--reset-demo");
+    EXPECT_FALSE(fs::exists(Game() / "mp3_stations" / "Dawn Chords"));
+    EXPECT_EQ(state.at("stream").at("open"), false);
+    const auto runs = AttemptRuns(state, "Dawn Chords");
+    ASSERT_GE(runs.size(), 3u);
+    ASSERT_LE(runs.size(), 4u);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE(testing::Message() << "run " << r);
+        EXPECT_EQ(std::set<std::string>(runs[r].begin(), runs[r].end()).size(), runs[r].size());
+        EXPECT_LE(runs[r].size(), 3u);
+    }
+    EXPECT_EQ(runs[0].size(), 3u);
+    recording = ReadMono(dir.path() / "all-deleted.wav", rate);
+    EXPECT_GT(Rms(recording, rate, 1.0, 4.0), 0.01);  // Sunrise plays out
+    EXPECT_LT(Rms(recording, rate, 5.0, 10.9), 1e-6);
 }
 
 TEST_F(PreviewerTest, KeysOptionAndPeriodicScreenshots) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
+#include "backends/sim/sim_sound.h"
 #include "backends/sim/sim_user_tracks.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -27,6 +29,10 @@ namespace fs = std::filesystem;
 constexpr uint32_t FrameMs = 20;
 constexpr int32_t NextTrackKey = 34;
 constexpr int32_t ShuffleKey = 83;
+constexpr int32_t ListKey = 76;
+constexpr int32_t DownKey = 40;
+constexpr int32_t EnterKey = 13;
+constexpr uint32_t RestMs = 2000;
 
 class VanishingFiles : public PluginTest {
 protected:
@@ -37,6 +43,15 @@ protected:
             game.WriteFile(std::string("mp3_stations/") + track, Mp3File());
         SimStartGraphics();
         ASSERT_EQ(Player.folderCount, 2);
+    }
+
+    // Station A of a1, a2, a3 and station B of b1, b2.
+    void StartWithThreeTracksOnA() {
+        for (const char* track : {"A/a1.mp3", "A/a2.mp3", "A/a3.mp3", "B/b1.mp3", "B/b2.mp3"})
+            game.WriteFile(std::string("mp3_stations/") + track, Mp3File());
+        SimStartGraphics();
+        ASSERT_EQ(Player.folderCount, 2);
+        ASSERT_EQ(Player.stations[0].trackCount, 3);
     }
 
     // The file name of the track the player is on, and whether it streams.
@@ -127,6 +142,92 @@ TEST_F(VanishingFiles, StationFolderEmptiedBetweenTwoRebuildsPlaysOn) {
         RunFor(ToneMp3Ms + 100);
         EXPECT_EQ(Playing(), c.atItsEnd);
     }
+}
+
+// The next track's file deleted while the one before it plays, or a track's
+// file renamed before it is chosen in the list: the station goes on to the
+// file after it instead of falling silent.
+struct GoneNextCase {
+    const char* name;
+    const char* gone;           // in station A's folder
+    const char* renamedTo;      // none: deleted
+    std::vector<int32_t> keys;  // after the change; none: the playing track runs out
+    const char* thenPlaying;
+};
+
+TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
+    const GoneNextCase cases[] = {
+        {"next file deleted while the previous plays", "a2.mp3", nullptr, {}, "a3.mp3"},
+        {"file renamed, then chosen in the list",
+         "a2.mp3",
+         "a2 (old).mp3",
+         {ListKey, DownKey, EnterKey},
+         "a3.mp3"},
+        {"last file deleted: round to the first",
+         "a3.mp3",
+         nullptr,
+         {ListKey, DownKey, DownKey, EnterKey},
+         "a1.mp3"},
+    };
+    for (const GoneNextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimShutdownGraphics();
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        fs::remove_all(game.path() / "mp3_stations");
+        StartWithThreeTracksOnA();
+
+        Press('1');
+        ASSERT_EQ(Playing(), "a1.mp3");
+        SimRecordOpenAttempts(true);
+        const fs::path gone = game.path() / "mp3_stations/A" / c.gone;
+        if (c.renamedTo != nullptr)
+            fs::rename(gone, gone.parent_path() / c.renamedTo);
+        else
+            fs::remove(gone);
+        if (c.keys.empty()) RunFor(ToneMp3Ms);
+        for (int32_t key : c.keys) Press(key);
+        RunFor(3 * FrameMs);
+        EXPECT_EQ(Playing(), c.thenPlaying);
+        EXPECT_GT(StreamPositionMs(), 0);
+        int attempts = 0;
+        for (const SimOpenAttempt& attempt : SimOpenAttempts())
+            if (attempt.path.ends_with(std::string("\\") + c.gone)) ++attempts;
+        EXPECT_EQ(attempts, 1);
+    }
+}
+
+// Station A's folder removed while a1 plays: a1 plays out, then each of the
+// three files is tried once per run, the runs a rest apart, and nothing
+// plays; station B still plays.
+TEST_F(VanishingFiles, StationFolderRemovedWhileTheGameRunsFallsQuiet) {
+    StartWithThreeTracksOnA();
+    Press('1');
+    ASSERT_EQ(Playing(), "a1.mp3");
+    SimRecordOpenAttempts(true);
+    fs::remove_all(game.path() / "mp3_stations/A");
+    RunFor(ToneMp3Ms + 5000);
+    EXPECT_EQ(Player.stream, nullptr);
+
+    std::vector<std::vector<std::string>> runs;
+    uint32_t last = 0;
+    for (const SimOpenAttempt& attempt : SimOpenAttempts()) {
+        EXPECT_FALSE(attempt.opened) << attempt.path;
+        if (runs.empty() || attempt.tick - last >= RestMs) runs.emplace_back();
+        runs.back().push_back(attempt.path);
+        last = attempt.tick;
+    }
+    ASSERT_GE(runs.size(), 2u);
+    ASSERT_LE(runs.size(), 3u);
+    for (const std::vector<std::string>& run : runs) {
+        EXPECT_EQ(std::set<std::string>(run.begin(), run.end()).size(), run.size())
+            << "a file was tried twice in one run";
+        EXPECT_LE(run.size(), 3u);
+    }
+    EXPECT_EQ(runs[0].size(), 3u);
+
+    Press('2');
+    EXPECT_EQ(Playing(), "b1.mp3");
 }
 
 }  // namespace

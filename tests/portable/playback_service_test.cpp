@@ -169,15 +169,23 @@ TEST_P(TrackChangeAfterReturn, StartsTheNewTrackAtZero) {
     SimRunFrame(0);
     if (c.resumed == ResumedStream::Opened) {
         ASSERT_EQ(StreamPositionMs(), 95000);
-    } else {
-        SimRunFrames(2, 33);  // the open is tried in every frame
+    } else if (c.resumed == ResumedStream::HostPaused) {
+        SimRunFrames(2, 33);  // nothing opens while the host is paused
         ASSERT_EQ(Player.stream, nullptr);
         ASSERT_EQ(Player.stations[0].savedPositionMs, 95000);
+    } else {
+        // The resumed file would not open: it is passed over, and its saved
+        // position with it.
+        ASSERT_EQ(Player.stream, nullptr);
+        ASSERT_EQ(HostUserTrackIndex(), 1);
+        ASSERT_EQ(Player.stations[0].savedPositionMs, 0);
     }
 
     for (int32_t key : c.keys) HandleKey(key);
     HostPaused() = 0;
     SimRunFrame(0);
+    if (Player.stream == nullptr) SimRunFrame(0);  // a gone file costs one frame
+    ASSERT_NE(Player.stream, nullptr);
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
     EXPECT_EQ(StreamPositionMs(), 0);
 }
@@ -272,31 +280,27 @@ TEST_F(PlaybackService, HostMusicRoutineIsSilencedOnlyWhileAStationPlays) {
     EXPECT_EQ(Sim().musicServiceCalls, 4);
 }
 
-TEST_F(PlaybackService, DeletedTrackLeavesTheStationSilentUntilTheNextTrackKey) {
+// A file that would not open is passed over, not written off: back in its
+// place, it plays when the player comes to it again.
+TEST_F(PlaybackService, DeletedTrackIsPassedOverAndPlaysWhenItIsBack) {
     StartWithFolderStations({{60000, 60000, 60000}});
     SimCatalogRemoveStream(FolderTrackPath(0, 1));
     SelectStation(0);
     HostUserTrackIndex() = 1;
-    SimRunFrames(30, 33);
-    EXPECT_EQ(Player.stream, nullptr);
-    EXPECT_EQ(SimOpenStreamCount(), 0);
-    EXPECT_EQ(HostUserTrackIndex(), 1);
-
-    // The open is tried again in every frame: the file back, it plays.
-    SimCatalogAddStream(FolderTrackPath(0, 1), 60000);
     SimRunFrame(33);
-    ASSERT_NE(Player.stream, nullptr);
-    SimCatalogRemoveStream(FolderTrackPath(0, 1));
-    StopStream();
-    SimRunFrames(5, 33);
     EXPECT_EQ(Player.stream, nullptr);
-
-    StopStream();
-    Player.trackStep = +1;
-    AdvanceTrack();
+    EXPECT_EQ(HostUserTrackIndex(), 2);
     SimRunFrame(33);
     ASSERT_NE(Player.stream, nullptr);
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 2));
+
+    SimCatalogAddStream(FolderTrackPath(0, 1), 60000);
+    StopStream();
+    Player.trackStep = -1;
+    AdvanceTrack();
+    SimRunFrame(33);
+    ASSERT_NE(Player.stream, nullptr);
+    EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
 }
 
 TEST_F(PlaybackService, OpenedStreamGetsThePlayersVolume) {

@@ -63,8 +63,8 @@ bool ParseKeyList(const std::string& text, std::vector<ScriptEvent>& events, std
                 error = "unknown key \"" + name + "\" in \"" + entry + "\"";
                 return false;
             }
-            events.push_back({frame, ScriptAction::KeyDown, code});
-            events.push_back({frame + 1, ScriptAction::KeyUp, code});
+            events.push_back({frame, ScriptAction::KeyDown, code, {}});
+            events.push_back({frame + 1, ScriptAction::KeyUp, code, {}});
         }
     }
     return true;
@@ -82,8 +82,15 @@ bool ParseScriptText(const std::string& text, std::vector<ScriptEvent>& events,
         words >> frameText >> verb >> argument;
         int frame = 0;
         bool good = ParseFrame(frameText, frame) && !argument.empty() && !(words >> extra);
-        ScriptEvent event{frame, ScriptAction::KeyDown, 0};
-        if (good && (verb == "down" || verb == "up")) {
+        ScriptEvent event{frame, ScriptAction::KeyDown, 0, {}};
+        if (ParseFrame(frameText, frame) && verb == "delete" && !argument.empty()) {
+            // The path runs to the end of the line: folder and file names
+            // may hold spaces.
+            event.frame = frame;
+            event.action = ScriptAction::Delete;
+            event.path = Trim(line.substr(line.find(verb) + verb.size()));
+            good = event.path.find("..") == std::string::npos && event.path[0] != '/';
+        } else if (good && (verb == "down" || verb == "up")) {
             event.action = verb == "down" ? ScriptAction::KeyDown : ScriptAction::KeyUp;
             event.key = KeyCodeFromName(argument);
             good = event.key >= 0;
@@ -94,7 +101,7 @@ bool ParseScriptText(const std::string& text, std::vector<ScriptEvent>& events,
         }
         if (!good) {
             error = "script line " + std::to_string(lineNumber) + ": \"" + line +
-                    "\" (expected FRAME down|up KEY or FRAME pause on|off)";
+                    "\" (expected FRAME down|up KEY, FRAME pause on|off or FRAME delete PATH)";
             return false;
         }
         events.push_back(event);

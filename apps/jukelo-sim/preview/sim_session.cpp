@@ -1,5 +1,8 @@
 #include "apps/jukelo-sim/preview/sim_session.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
@@ -13,6 +16,7 @@ void StartSimSession(const SimOptions& options, const std::string& gameDir) {
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
     SimResetHost(config);
+    SimRecordOpenAttempts(true);  // for the state file
     SimStartGraphics();
 }
 
@@ -37,5 +41,12 @@ void ApplyScriptEvent(const ScriptEvent& event) {
         case ScriptAction::PauseOff:
             HostPaused() = 0;
             break;
+        case ScriptAction::Delete: {
+            // A file or folder that goes away while the game runs. One that
+            // is not there is no error: the run shows what follows either way.
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::path(Sim().gameDir) / event.path, ignored);
+            break;
+        }
     }
 }

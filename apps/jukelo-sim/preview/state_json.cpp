@@ -64,6 +64,18 @@ Json SettingJson(const SettingKey& key) {
     return nullptr;
 }
 
+// Every file the run asked the sound library to open, in order, with the
+// moment and whether it opened: a file that will not open shows how often it
+// was tried.
+Json OpenAttemptsJson() {
+    Json attempts = Json::array();
+    for (const SimOpenAttempt& attempt : SimOpenAttempts())
+        attempts.push_back({{"path", HostTextJson(attempt.path.c_str())},
+                            {"tickMs", attempt.tick},
+                            {"opened", attempt.opened}});
+    return attempts;
+}
+
 Json SettingsJson() {
     Json settings = Json::object();
     for (const SettingKey& key : SettingKeys) settings[key.key] = SettingJson(key);
@@ -89,6 +101,7 @@ std::string PlayerStateJson() {
         {"currentTrack", TrackJson()},
         {"stream",
          {{"open", Player.stream != nullptr}, {"positionMs", positionMs}, {"lengthMs", lengthMs}}},
+        {"openAttempts", OpenAttemptsJson()},
         {"volume", Player.volume},
         {"listMode", Player.listMode},
         {"listCursor", Player.listCursor},
