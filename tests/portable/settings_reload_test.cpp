@@ -185,7 +185,7 @@ TEST_F(SettingsReload, ASaveWhileTheKeysAreReadKeepsTheOldSettingsUntilItSettles
         ResetPluginToLoaded();
         StartHost(SimConfig{});
         std::string before = PlayersFile;
-        before.replace(before.find("RELOAD_CONFIG_KEY=-1") + 18, 2, keyText);
+        before.replace(before.find("=-1") + 1, 2, keyText);  // the reload key's value
         const std::string after = OtherValuesOfTheSameLength(before);
         ASSERT_EQ(after.size(), before.size());
         Put(before);
