@@ -83,6 +83,25 @@ void ForEachLine(const char* begin, const char* end, Visit visit) {
     }
 }
 
+// A test's hook into the key reads (SetIniReadHookForTests); never set in
+// the plug-in.
+IniReadHook readHook = nullptr;
+void* readHookContext = nullptr;
+uint32_t readsBeforeHook = 0;
+
+// Counts a key read when the reader returns, its value already read.
+struct KeyReadNote {
+    KeyReadNote() = default;
+    KeyReadNote(const KeyReadNote&) = delete;
+    KeyReadNote& operator=(const KeyReadNote&) = delete;
+    ~KeyReadNote() {
+        if (readHook == nullptr || --readsBeforeHook > 0) return;
+        const IniReadHook hook = readHook;
+        readHook = nullptr;
+        hook(readHookContext);
+    }
+};
+
 bool ReadWholeFile(const char* path, ByteBuffer* bytes) {
     std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) return false;
@@ -96,6 +115,12 @@ bool ReadWholeFile(const char* path, ByteBuffer* bytes) {
 }
 
 }  // namespace
+
+void SetIniReadHookForTests(uint32_t afterReads, IniReadHook hook, void* context) {
+    readHook = afterReads > 0 ? hook : nullptr;
+    readHookContext = context;
+    readsBeforeHook = afterReads;
+}
 
 IniFile::IniFile(const char* fullPath) {
     path[0] = '\0';
@@ -111,6 +136,7 @@ bool IniFile::Exists() const {
 // An empty value gives the default, as a missing key does: an empty line is
 // more likely a value the user is still to fill in than a wish for key 0.
 int32_t IniFile::ReadInt(const char* section, const char* key, int32_t fallback) const {
+    const KeyReadNote note;
     if (path[0] == '\0') return fallback;
     char text[FloatTextSize];
     if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
@@ -118,6 +144,7 @@ int32_t IniFile::ReadInt(const char* section, const char* key, int32_t fallback)
 }
 
 float IniFile::ReadFloat(const char* section, const char* key, float fallback) const {
+    const KeyReadNote note;
     if (path[0] == '\0') return fallback;
     char text[FloatTextSize];
     if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
@@ -127,6 +154,7 @@ float IniFile::ReadFloat(const char* section, const char* key, float fallback) c
 }
 
 Vec2 IniFile::ReadVec2(const char* section, const char* key, Vec2 fallback) const {
+    const KeyReadNote note;
     if (path[0] == '\0') return fallback;
     char text[Vec2TextSize];
     if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
@@ -137,6 +165,7 @@ Vec2 IniFile::ReadVec2(const char* section, const char* key, Vec2 fallback) cons
 
 // The text lists left, top, right, bottom; the record keeps the host's order.
 Rect IniFile::ReadRect(const char* section, const char* key, Rect fallback) const {
+    const KeyReadNote note;
     if (path[0] == '\0') return fallback;
     char text[RectTextSize];
     if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;

@@ -32,3 +32,9 @@ struct IniFile {
 
     char path[PlatformMaxPath + 1];
 };
+
+// For tests only: `hook` runs once, with `context`, right after the
+// `afterReads`-th key read from now (1 = the first), so that a test can change
+// the file while a load reads its keys. The plug-in never sets it.
+using IniReadHook = void (*)(void* context);
+void SetIniReadHookForTests(uint32_t afterReads, IniReadHook hook, void* context);

@@ -386,6 +386,15 @@ std::vector<Id3v2Case> PlainSizeCases() {
          Tag(4, id3::FrameWithSize(3, "TXXX", 256, Text(0, std::string(255, 'A'))) + texts) +
              Audio(),
          "Title", "Artist", "Album"},
+        // Size bytes 00 00 01 00 again: 128 synchsafe lands inside the picture,
+        // 256 plain on a frame whose size bytes 00 00 00 80 read 0 as a
+        // synchsafe number; only their top bit shows that a frame stands there.
+        {"PictureThenFrameOf128",
+         Tag(4, id3::FrameWithSize(3, "APIC", 256, std::string(256, '\xAB')) +
+                    id3::FrameWithSize(3, "TXXX", 128, Text(0, std::string(127, 'x'))) +
+                    TextFrame(4, "TIT2", 0, "Title")) +
+             Audio(),
+         "Title"},
     };
 }
 

@@ -243,6 +243,8 @@ const std::vector<FileCase> FileCases = {
      {{"S", "A", "1"}, {"S", "B", "2"}, {"T", "C", "3"}},
      {"S", "D", "4", "[S]\r\nA=1\r\nB=2\r\nD=4\r\n[T]\r\nC=3\r\n"}},
     {"mixed line ends", "[S]\r\n\rA=1\r\r\nB=2\n", {{"S", "A", "1"}, {"S", "B", "2"}}, {}},
+    // An editor may leave the last line without its line end.
+    {"last line without a line end", "[S]\r\nA=1\r\nB=2", {{"S", "A", "1"}, {"S", "B", "2"}}, {}},
 };
 
 TEST_F(ProfileFile, FilesWhereReadersDifferAreReadAndWrittenAsWineDoes) {

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sim/sim_keyboard.h"
+#include "config/ini_file.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
 #include "config/settings_reload.h"
@@ -48,6 +51,14 @@ protected:
         EXPECT_EQ(Settings.NEXT_TRACK, 39);
         EXPECT_EQ(Settings.LINE_GAP, 33.0f);
         EXPECT_EQ(Settings.STATION_MAX_CHARS, 12);
+    }
+
+    // One press of a key: down for a frame, up for the next.
+    void PressKey(int32_t key) {
+        SimSetKey(key, true);
+        SimRunFrame(33);
+        SimSetKey(key, false);
+        SimRunFrame(33);
     }
 
     const fs::file_time_type start = fs::file_time_type::clock::now();
@@ -146,6 +157,91 @@ TEST_F(SettingsReload, TheReloadKeyKeepsTheSettingsOnAnEmptyOrMissingFile) {
             EXPECT_EQ(fs::file_size(IniPath()), 0u);
         }
     }
+}
+
+// The player's text with other values in the same number of bytes: only the
+// bytes themselves tell the two apart, not the length.
+std::string OtherValuesOfTheSameLength(std::string text) {
+    const std::pair<const char*, const char*> changes[] = {
+        {"NEXT_TRACK=39", "NEXT_TRACK=37"},
+        {"LINE_GAP=33.00", "LINE_GAP=44.00"},
+        {"STATION_MAX_CHARS=12", "STATION_MAX_CHARS=15"},
+    };
+    for (const auto& [from, to] : changes) text.replace(text.find(from), std::string(from).size(), to);
+    return text;
+}
+
+// A save lands while a reload reads the keys: the first key is read from the
+// old text, the others from the new one of the same length. That mix is not
+// taken; the new text is, once two reads agree on it: at the next press of the
+// reload key, or at the next look when every frame reloads.
+TEST_F(SettingsReload, ASaveWhileTheKeysAreReadKeepsTheOldSettingsUntilItSettles) {
+    const struct {
+        int32_t reloadKey;
+        const char* text;
+    } rows[] = {{162, "162"}, {-1, "-1"}};
+    for (const auto& [reloadKey, keyText] : rows) {
+        SCOPED_TRACE(reloadKey == -1 ? "reloading at every frame" : "at the reload key");
+        ResetPluginToLoaded();
+        StartHost(SimConfig{});
+        std::string before = PlayersFile;
+        before.replace(before.find("=-1") + 1, 2, keyText);  // the reload key's value
+        const std::string after = OtherValuesOfTheSameLength(before);
+        ASSERT_EQ(after.size(), before.size());
+        Put(before);
+        SimStartGraphics();
+        ASSERT_EQ(Settings.RELOAD_CONFIG_KEY, reloadKey);
+
+        struct Save {
+            std::function<void()> write;
+            bool done = false;
+        } save{[&] { Put(after); }};
+        SetIniReadHookForTests(
+            1,
+            [](void* context) {
+                auto* save = static_cast<Save*>(context);
+                save->write();
+                save->done = true;
+            },
+            &save);
+        if (reloadKey == -1) {
+            Put(before);  // the same bytes at a new time: read, then read again a frame later
+            for (int frame = 0; frame < 4 && !save.done; ++frame) SimRunFrame(LookMs);
+        } else {
+            PressKey(reloadKey);
+        }
+        SetIniReadHookForTests(0, nullptr, nullptr);
+        ASSERT_TRUE(save.done) << "no reload read the keys";
+        EXPECT_EQ(Settings.NEXT_TRACK, 39);
+        EXPECT_EQ(Settings.LINE_GAP, 33.0f);
+        EXPECT_EQ(Settings.STATION_MAX_CHARS, 12);
+
+        if (reloadKey == -1)
+            SimRunFrames(2, LookMs);
+        else
+            PressKey(reloadKey);
+        EXPECT_EQ(Settings.NEXT_TRACK, 37);
+        EXPECT_EQ(Settings.LINE_GAP, 44.0f);
+        EXPECT_EQ(Settings.STATION_MAX_CHARS, 15);
+    }
+}
+
+// Between looks a frame costs nothing: a file changed just after a look is
+// not read in the frames of the next half second, and is taken once looks at
+// it have seen it settled.
+TEST_F(SettingsReload, AChangeWaitsForTheNextLook) {
+    Put(PlayersFile);
+    SimStartGraphics();
+    SimRunFrame(LookMs);  // a look
+    std::string changed = PlayersFile;
+    changed.replace(changed.find("33.00"), 5, "7.5");
+    Put(changed);
+    for (int frame = 0; frame < 5; ++frame) {
+        SimRunFrame(33);
+        EXPECT_EQ(Settings.LINE_GAP, 33.0f) << "frame " << frame;
+    }
+    SimRunFrames(2, LookMs);
+    EXPECT_EQ(Settings.LINE_GAP, 7.5f);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ using ShuffleOnAStation = FolderStationTest;
 
 // Through the next-track path with the build's own generator: on the Windows
 // build its rand gives 0..32767 alone.
+// It can fail only there: the C library on Linux gives rand() far past 32,767,
+// so every track is within one draw and its Linux pass proves nothing; the
+// run under Wine is the one that tests it.
 TEST_F(ShuffleOnAStation, ShuffleReachesTracksPastTheGeneratorsRange) {
     StartWithFolderStations({std::vector<int32_t>(ManyTracks, 1000)});
     SelectStation(0);

@@ -182,4 +182,28 @@ TEST_F(StartupLog, StaysWithinItsLimitAndSaysWhereItStops) {
     EXPECT_EQ(lines.back(), "(the log stops here: it is kept under 16 KB)");
 }
 
+// Wherever the limit falls inside a line, the log stops with its note and
+// within its limit: the passed-over settings lines grow a byte at a time, over
+// enough lengths that the limit moves across more than one whole line.
+TEST_F(StartupLog, StaysWithinItsLimitWhereverTheLimitFallsInALine) {
+    const std::string longName(180, 'n');
+    for (int i = 0; i < 60; ++i)
+        game.WriteFile("mp3_stations/Long/" + longName + std::to_string(100 + i) + ".mp3", "x");
+    game.WriteFile("scripts/jukelo.ini", "");
+    SimStartGraphics();
+    for (size_t keyLength = 280; keyLength < 280 + 48; ++keyLength) {
+        SCOPED_TRACE(testing::Message() << "keys of " << keyLength << " letters");
+        std::string line = "UNKNOWN_";
+        line.append(keyLength, 'k');
+        line += "=1\r\n";
+        std::string ini = "[KEYBINDS]\r\n";
+        for (int i = 0; i < 20; ++i) ini += line;
+        game.WriteFile("scripts/jukelo.ini", ini);
+        WriteStartupLog();
+        const std::string log = ReadLog(game);
+        EXPECT_LE(log.size(), StartupLogLimit);
+        EXPECT_TRUE(log.ends_with("\r\n(the log stops here: it is kept under 16 KB)\r\n"));
+    }
+}
+
 }  // namespace

@@ -393,4 +393,37 @@ TEST(PluginBesideOthers, AfterAFailedStartASecondCopyRunsAndTheLogKeepsBoth) {
     EXPECT_EQ(log.find("another copy"), std::string::npos) << log;
 }
 
+// A block of data beside the host: readable and writable, not runnable.
+uint8_t* DataBlock() {
+    static auto* const block = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    return block;
+}
+
+void FrameProcessSiteCallsData() {
+    WriteCall(host::FrameProcessSite, reinterpret_cast<uintptr_t>(DataBlock()));
+}
+
+// The process event's site holds a call, but to data: the bytes resemble the
+// release, the target is no code. The plug-in changes nothing and its log
+// says why. (The host's own frames would call the data, so none is run.)
+TEST(PluginBesideOthers, AnEventSiteThatCallsDataIsRefused) {
+    ASSERT_NE(DataBlock(), nullptr) << "error " << GetLastError();
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100, FrameProcessSiteCallsData));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    const std::vector<uint8_t> before = HostBytes();
+    ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
+    EXPECT_EQ(FirstDifference(before), "") << "the plug-in wrote into the host at load";
+    ClearHarnessLog();
+    RunHostRoutine(host::GraphicsInitSite);
+    EXPECT_EQ(HarnessLog(), std::vector<std::string>{"host GraphicsInit"});
+    EXPECT_EQ(FirstDifference(before), "");
+    const std::string log = ReadWholeFile(HarnessFolder() + "scripts\\jukelo.log");
+    EXPECT_NE(log.find("the plug-in stays off: the FrameProcessEvent call at 0x48E49B calls 0x"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(", which is not executable code"), std::string::npos) << log;
+    EXPECT_FALSE(FileExists(HarnessFolder() + "scripts\\jukelo.ini"));
+}
+
 }  // namespace
