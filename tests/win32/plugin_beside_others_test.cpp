@@ -175,12 +175,15 @@ TEST_P(PluginStaysOff, TheHostRunsAsIfThePluginWereAbsent) {
 
     const bool changedFirst = c.when == Changed::BeforeLoad;
     ASSERT_TRUE(PrepareHost(c.marker, changedFirst ? c.change : nullptr));
-    if (changedFirst) ASSERT_EQ(FirstDifference(before), "");
+    if (changedFirst) {
+        ASSERT_EQ(FirstDifference(before), "");
+    }
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    if (changedFirst)
+    if (changedFirst) {
         EXPECT_EQ(FirstDifference(before), "") << "the plug-in wrote into the host at load";
-    else
+    } else {
         ChangeHostLater(c.change);
+    }
     const std::vector<std::string> present = RunHostSession();
     EXPECT_EQ(present, absent) << "with the plug-in:\n"
                                << Joined(present) << "without it:\n"
