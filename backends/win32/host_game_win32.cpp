@@ -80,23 +80,6 @@ GuardedCall* GuardFor(uint32_t site, size_t* slot) {
     return nullptr;
 }
 
-char gamePathBuffer[261];
-
-constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
-
-// Start-up asks for several paths; the player is told once per run, not once
-// per path.
-bool gamePathFailureShown = false;
-
-const char* FailGamePath() {
-    if (!gamePathFailureShown) {
-        gamePathFailureShown = true;
-        MessageBoxA(nullptr, GamePathFailure, "jukelo", MB_OK | MB_ICONERROR);
-    }
-    gamePathBuffer[0] = '\0';
-    return gamePathBuffer;
-}
-
 }  // namespace
 
 int32_t& HostScreenWidth() { return Variable<int32_t>(HostRole::ScreenWidth); }
@@ -141,23 +124,6 @@ bool PatchCall(uint32_t address, HostCallTarget function) {
 
 uint8_t ReadCodeByte(uint32_t address) {
     return HostVariable<uint8_t>(address);
-}
-
-// The folder of the host executable, then the relative path. A result that
-// does not fit the shared buffer is refused as a whole, never cut short.
-const char* GamePath(const char* relative) {
-    char exePath[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, exePath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return FailGamePath();
-    char* lastSeparator = nullptr;
-    for (char* at = exePath; *at != '\0'; ++at)
-        if (*at == '\\' || *at == '/') lastSeparator = at;
-    if (lastSeparator == nullptr) return FailGamePath();
-    lastSeparator[1] = '\0';
-    const int written = std::snprintf(gamePathBuffer, sizeof gamePathBuffer, "%s%s", exePath,
-                                      relative != nullptr ? relative : "");
-    if (written < 0 || size_t(written) >= sizeof gamePathBuffer) return FailGamePath();
-    return gamePathBuffer;
 }
 
 DictionaryHandle HostLoadTextureDictionary(const char* path) {

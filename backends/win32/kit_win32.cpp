@@ -12,6 +12,7 @@
 #include "backends/win32/host_memory.h"
 #include "backends/win32/memory_query.h"
 #include "backends/win32/plugin_instance.h"
+#include "core/game_folder.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/kit.h"
@@ -90,6 +91,7 @@ bool HookCallSite(size_t index) {
 // The reason the plug-in does not start here, or none when it may.
 const char* RefusalReason(char* text, size_t size) {
     if (const char* refusal = HostReleaseRefusal(hostRelease, text, size)) return refusal;
+    if (const char* refusal = GameFolderRefusal()) return refusal;
     if (!CheckHostCode(hostRelease, loadDelta, text, size)) return text;
     return nullptr;
 }

@@ -198,7 +198,9 @@ size_t ComposeStartupLog(char* out) {
 void WriteStartupLog() {
     static char text[StartupLogLimit];
     const size_t length = ComposeStartupLog(text);
-    std::FILE* file = PlatformOpenFile(GamePath(StartupLogRelativePath), "wb");
+    // By the folder's full name: also where no 8-bit path reaches it, the log
+    // says so.
+    std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "wb");
     if (file == nullptr) return;  // a folder it cannot write: no log, nothing else changes
     std::fwrite(text, 1, length, file);
     std::fclose(file);
