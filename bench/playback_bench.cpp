@@ -76,8 +76,8 @@ void UseKeyboard(bool trip, bool wholeKeyboard) {
         if (entry.name == "GetKeyState")
             entry.address = reinterpret_cast<ProcAddress>(trip ? KeyStateWithTrip : SimGetKeyState);
         if (entry.name == "GetKeyboardState")
-            entry.address = reinterpret_cast<ProcAddress>(trip ? KeyboardStateWithTrip
-                                                               : SimGetKeyboardState);
+            entry.address =
+                reinterpret_cast<ProcAddress>(trip ? KeyboardStateWithTrip : SimGetKeyboardState);
     }
     if (!wholeKeyboard) SimRemoveExport("user32.dll", "GetKeyboardState");
 }

@@ -96,8 +96,9 @@ const char* GamePath(const char* relative) {
     SimHost& host = Sim();
     host.gamePathBuffer[0] = '\0';
     if (host.gameDirAnsi.empty()) return host.gamePathBuffer;
-    const int written = std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s",
-                                      host.gameDirAnsi.c_str(), relative != nullptr ? relative : "");
+    const int written =
+        std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s",
+                      host.gameDirAnsi.c_str(), relative != nullptr ? relative : "");
     if (written < 0 || size_t(written) >= sizeof host.gamePathBuffer) {
         ++host.gamePathFailures;
         host.gamePathBuffer[0] = '\0';

@@ -58,10 +58,11 @@ void LoadHostModules() {
     SimHost& host = Sim();
     host.modules.clear();
     host.modules.push_back({"mss32.dll", SimSoundLibraryExports(), true});
-    host.modules.push_back({"user32.dll",
-                            {{"GetKeyState", reinterpret_cast<ProcAddress>(SimGetKeyState)},
-                             {"GetKeyboardState", reinterpret_cast<ProcAddress>(SimGetKeyboardState)}},
-                            true});
+    host.modules.push_back(
+        {"user32.dll",
+         {{"GetKeyState", reinterpret_cast<ProcAddress>(SimGetKeyState)},
+          {"GetKeyboardState", reinterpret_cast<ProcAddress>(SimGetKeyboardState)}},
+         true});
 }
 
 }  // namespace

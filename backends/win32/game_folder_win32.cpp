@@ -35,8 +35,8 @@ char gamePathBuffer[261];
 // for one look or one opened file (start-up only, never a frame): as static
 // arrays these would add their size to the plug-in's file.
 struct WidePath {
-    wchar_t* text =
-        static_cast<wchar_t*>(std::calloc(WidePathCapacity + LongPathPrefixLength, sizeof(wchar_t)));
+    wchar_t* text = static_cast<wchar_t*>(
+        std::calloc(WidePathCapacity + LongPathPrefixLength, sizeof(wchar_t)));
     WidePath() = default;
     WidePath(const WidePath&) = delete;
     WidePath& operator=(const WidePath&) = delete;

@@ -65,6 +65,7 @@ bool KeyPressed(int32_t code) {
     Player.keyLatch[code] = 1;
     return true;
 }
+
 // Every code the poll or the reload check ever asks, so each latch is freed on
 // the first pass after its key goes up, whatever the list mode.
 void ReleaseKeyLatches() {

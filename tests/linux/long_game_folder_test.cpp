@@ -43,18 +43,15 @@ struct FolderCase {
 };
 
 const FolderCase FolderCases[] = {
-    {"letters outside the code page, short names", [](const TempDir&) -> std::string {
-         return "games-\u65E5\u672C";
-     }, true, true, "GAMES-~1"},
-    {"letters outside the code page, no short names", [](const TempDir&) -> std::string {
-         return "games-\u65E5\u672C";
-     }, false, false, ""},
+    {"letters outside the code page, short names",
+     [](const TempDir&) -> std::string { return "games-\u65E5\u672C"; }, true, true, "GAMES-~1"},
+    {"letters outside the code page, no short names",
+     [](const TempDir&) -> std::string { return "games-\u65E5\u672C"; }, false, false, ""},
     {"a path too long, short names", TooLongName, true, true, "GGGGGG~1"},
     {"a path too long, no short names", TooLongName, false, false, ""},
     // The code page spells it: no short form needed, none taken.
-    {"Western letters, no short names", [](const TempDir&) -> std::string {
-         return "Spiele-\u00E9t\u00E9";
-     }, false, true, ""},
+    {"Western letters, no short names",
+     [](const TempDir&) -> std::string { return "Spiele-\u00E9t\u00E9"; }, false, true, ""},
 };
 
 using GameFolderReach = PluginTest;
@@ -75,7 +72,9 @@ TEST_F(GameFolderReach, TheShortFormWhereTheVolumeHasOneElseOffWithTheReasonInTh
         if (c.runs) {
             const std::string expected =
                 *c.shortName != '\0' ? game.str() + "/" + c.shortName + "/" : "";
-            if (!expected.empty()) EXPECT_EQ(base, expected);
+            if (!expected.empty()) {
+                EXPECT_EQ(base, expected);
+            }
             EXPECT_EQ(ResolveHostPath((base + "mp3_stations\\A").c_str()),
                       (folder / "mp3_stations" / "A").string());
             SimCatalogAddStream(base + "mp3_stations\\A\\t00.mp3", 60000);
@@ -105,18 +104,16 @@ TEST_F(GameFolderReach, TheShortFormWhereTheVolumeHasOneElseOffWithTheReasonInTh
 // found again from the short name, letter case aside.
 TEST(PosixShortNames, MadeInTheWindowsPatternAndResolvedBack) {
     TempDir dir;
-    for (const char* name : {"games-\u65E5\u672C", "games-\u4E2D\u6587", "Music", "my.long.tracks",
-                             "a b.mpeg"})
+    for (const char* name :
+         {"games-\u65E5\u672C", "games-\u4E2D\u6587", "Music", "my.long.tracks", "a b.mpeg"})
         dir.MakeDir(name);
     const struct {
         const char* name;
         const char* shortName;
     } cases[] = {
-        {"games-\u4E2D\u6587", "GAMES-~1"},  // first in byte order
-        {"games-\u65E5\u672C", "GAMES-~2"},
-        {"Music", "Music"},  // a valid short name already
-        {"my.long.tracks", "MYLONG~1.TRA"},
-        {"a b.mpeg", "AB~1.MPE"},
+        {"games-\u4E2D\u6587", "GAMES-~1"},                      // first in byte order
+        {"games-\u65E5\u672C", "GAMES-~2"}, {"Music", "Music"},  // a valid short name already
+        {"my.long.tracks", "MYLONG~1.TRA"}, {"a b.mpeg", "AB~1.MPE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ protected:
 
     bool WholeKeyboard() const { return GetParam(); }
     void HoldEveryKey() {
-        HoldEveryKey();
+        Player.keyStateFunction = EveryKeyDown;
         if (WholeKeyboard()) Player.keyboardStateFunction = EveryKeyDownAtOnce;
     }
 
@@ -377,10 +377,11 @@ TEST_P(KeyDispatch, TheKeyStateFunctionIsLookedUpAgainUntilFoundAndNeverLoaded) 
     SimFindModule("user32.dll")->loaded = true;
     Poll();
     EXPECT_EQ(Player.volume, 66);
-    if (WholeKeyboard())
+    if (WholeKeyboard()) {
         EXPECT_EQ(Player.keyboardStateFunction, &SimGetKeyboardState);
-    else
+    } else {
         EXPECT_EQ(Player.keyStateFunction, &SimGetKeyState);
+    }
 }
 
 // One reading of the whole keyboard per poll and no key asked alone; where
@@ -394,10 +395,11 @@ TEST_P(KeyDispatch, OnePollAsksAtMostItsShareOfKeys) {
         Sim().keyboardStateCalls = 0;
         Poll();
         EXPECT_EQ(Sim().keyboardStateCalls, WholeKeyboard() ? 1 : 0);
-        if (WholeKeyboard())
+        if (WholeKeyboard()) {
             EXPECT_EQ(keyStateAsks, 0);
-        else
+        } else {
             EXPECT_LE(keyStateAsks, (listOpen ? 9 : 15) + 24);
+        }
     }
 }
 

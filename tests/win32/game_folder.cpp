@@ -22,12 +22,10 @@ const TrackFile TrackFiles[] = {
     {"Beta Waves", "low tide.mp3", "Low Tide", 800},
 };
 
-const char* const RadioFiles[] = {"CHAT.wav", "RISE.wav", "MSX.wav",  "HEAD.wav", "GAME.wav",
+const char* const RadioFiles[] = {"CHAT.wav",  "RISE.wav", "MSX.wav",  "HEAD.wav", "GAME.wav",
                                   "CLASS.wav", "LIPS.wav", "KJAH.wav", "FLASH.wav"};
 
-std::wstring Widened(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+std::wstring Widened(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 bool WriteFile(const std::wstring& path, const std::string& bytes) {
     std::FILE* file = _wfopen(LongPath(path).c_str(), L"wb");
@@ -88,9 +86,9 @@ bool MakeGameFolder() {
                                   L"mp3_stations\\Beta Waves", L"scripts", L"AUDIO", L"models"})
         ok = CreateDirectoryW(LongPath(game + folder).c_str(), nullptr) && ok;
     for (const TrackFile& track : TrackFiles)
-        ok = WriteFile(game + L"mp3_stations\\" + Widened(track.station) + L"\\" +
-                           Widened(track.name),
-                       TrackBytes(track)) &&
+        ok = WriteFile(
+                 game + L"mp3_stations\\" + Widened(track.station) + L"\\" + Widened(track.name),
+                 TrackBytes(track)) &&
              ok;
     ok = WriteFile(game + L"mp3_stations\\Alpha Beats\\cover.txt", "not a track") && ok;
     for (const char* radio : RadioFiles)

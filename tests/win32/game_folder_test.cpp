@@ -62,7 +62,8 @@ TEST(PluginAnyFolder, FindsItsStationsOrSaysWhyNotInItsLog) {
 bool MakeFolders(const std::wstring& path) {
     for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
         CreateDirectoryW(LongPath(path.substr(0, at)).c_str(), nullptr);
-    return CreateDirectoryW(LongPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(LongPath(path).c_str(), nullptr) ||
+           GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 // A folder path of `length` characters below the harness's folder, made of
@@ -115,7 +116,8 @@ TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
         const std::string name = ExecutableName();
         const std::wstring self(name.begin(), name.end());
         ASSERT_TRUE(CopyFileW(self.c_str(), exe.c_str(), FALSE)) << "error " << GetLastError();
-        EXPECT_EQ(RunCopy(exe, c.folder), 0u) << "the case failed in the copy (its output is above)";
+        EXPECT_EQ(RunCopy(exe, c.folder), 0u)
+            << "the case failed in the copy (its output is above)";
         const std::string log = ReadWholeFileW(c.folder + L"\\scripts\\jukelo.log");
         EXPECT_NE(log.find(c.runs ? Runs : Refused), std::string::npos) << log;
         for (const wchar_t* top : {L"games-\u65E5\u672C", L"deep", L"flat"})

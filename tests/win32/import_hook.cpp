@@ -108,6 +108,7 @@ bool TrapMessageBoxes(void (*shown)(const std::string& text)) {
     };
     bool all = true;
     for (const auto& trap : traps)
-        all = JumpFrom(reinterpret_cast<void*>(GetProcAddress(user32, trap.name)), trap.trap) && all;
+        all =
+            JumpFrom(reinterpret_cast<void*>(GetProcAddress(user32, trap.name)), trap.trap) && all;
     return all;
 }
