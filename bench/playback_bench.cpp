@@ -80,6 +80,9 @@ void UseKeyboard(bool trip, bool wholeKeyboard) {
                 reinterpret_cast<ProcAddress>(trip ? KeyboardStateWithTrip : SimGetKeyboardState);
     }
     if (!wholeKeyboard) SimRemoveExport("user32.dll", "GetKeyboardState");
+    // Looked up again by the next poll.
+    Player.keyStateFunction = nullptr;
+    Player.keyboardStateFunction = nullptr;
 }
 
 // Args: whether the keyboard calls make their trip, and whether the whole
@@ -134,7 +137,9 @@ int main(int argc, char** argv) {
             {"BM_OpenTrackAt/10000/9999", "BM_OpenTrackAt/10/5", 1.2},
             // A frame reading the keyboard at once, and key by key as it did
             // before, against the frame whose keyboard costs nothing.
-            {"BM_FrameKeyReads/1/1", "BM_FrameKeyReads/0/1", 1.5},
+            {"BM_FrameKeyReads/1/1", "BM_FrameKeyReads/0/1"},
             {"BM_FrameKeyReads/1/0", "BM_FrameKeyReads/0/1"},
+            // Key by key against at once: the trips the one reading saves.
+            {"BM_FrameKeyReads/1/0", "BM_FrameKeyReads/1/1", 0.0, 10.0},
         });
 }
