@@ -18,6 +18,7 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
+  backends/posix/posix_short_names.cpp
   backends/posix/posix_text.cpp
   backends/posix/utf8_text.cpp)
 
@@ -35,6 +36,7 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
+  backends/posix/posix_short_names.cpp
   backends/posix/posix_profile.cpp
   backends/posix/posix_text.cpp
   backends/posix/profile_encoding.cpp

@@ -8,6 +8,7 @@ target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
   backends/win32/code_write.cpp
+  backends/win32/game_folder_win32.cpp
   backends/win32/host_code_changes.cpp
   backends/win32/host_code_check.cpp
   backends/win32/host_code_writes.cpp
@@ -103,7 +104,9 @@ set(JK_HARNESS_SOURCES
   tests/win32/harness_session.cpp
   tests/win32/plugin_release100_test.cpp
   tests/win32/plugin_beside_others_test.cpp
+  tests/win32/game_folder_test.cpp
   tests/win32/import_hook.cpp
+  tests/win32/keyboard_count.cpp
   tests/win32/code_write_test.cpp
   backends/win32/code_write.cpp
   tests/win32/harness_log.cpp

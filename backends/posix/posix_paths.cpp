@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/posix/posix_short_names.h"
 #include "backends/posix/posix_text.h"
 
 namespace {
@@ -64,6 +65,8 @@ std::string ResolveHostPath(const char* hostPath) {
             if (Exists(utf8))
                 candidate = utf8;
             else if (FindAnsiName(result.empty() ? "." : result, name, &actual))
+                candidate = joined + actual;
+            else if (FindByShortName(result.empty() ? "." : result, name, &actual))
                 candidate = joined + actual;
             else
                 candidate = utf8;

@@ -2,18 +2,25 @@
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
+#include "core/game_folder.h"
 #include "core/host_game.h"
 #include "core/kit.h"
 #include "core/plugin_status.h"
 #include "core/release_refusal.h"
 #include "core/startup_log.h"
 
-// On a release the kit does not know it hooks nothing: the host never raises
-// the plug-in's events, and the plug-in's log says why it stays off.
+// On a release the kit does not know, or in a game folder no 8-bit path
+// reaches, it hooks nothing: the host never raises the plug-in's events, and
+// the plug-in's log says why it stays off. (A host started without a game
+// folder, as the benchmarks start it, has no files to reach.)
 void SimStartGraphics() {
     char reason[PluginStatusTextSize];
     char detail[PluginStatusTextSize];
-    if (HostReleaseRefusal(HostRelease(), reason, sizeof reason, detail, sizeof detail)) {
+    const bool refused =
+        HostReleaseRefusal(HostRelease(), reason, sizeof reason, detail, sizeof detail) ||
+        (!Sim().gameDir.empty() &&
+         GameFolderRefusal(reason, sizeof reason, detail, sizeof detail));
+    if (refused) {
         MarkPluginActive();  // a fresh start: this reason, not an older one
         MarkPluginOff(reason, detail);
         WriteStartupLog();

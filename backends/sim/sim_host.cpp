@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "backends/sim/sim_display.h"
+#include "backends/sim/sim_game_folder.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "backends/sim/sim_user_tracks.h"
@@ -58,7 +59,10 @@ void LoadHostModules() {
     host.modules.clear();
     host.modules.push_back({"mss32.dll", SimSoundLibraryExports(), true});
     host.modules.push_back(
-        {"user32.dll", {{"GetKeyState", reinterpret_cast<ProcAddress>(SimGetKeyState)}}, true});
+        {"user32.dll",
+         {{"GetKeyState", reinterpret_cast<ProcAddress>(SimGetKeyState)},
+          {"GetKeyboardState", reinterpret_cast<ProcAddress>(SimGetKeyboardState)}},
+         true});
 }
 
 }  // namespace
@@ -88,6 +92,7 @@ void SimResetHost(const SimConfig& config) {
     }
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';
+    host.gameDirAnsi = SimGameFolderAnsiForm(host.gameDir, config.shortNames);
     LayOutHostCode(config.release);
     LoadHostModules();
     SimDisplayReset();

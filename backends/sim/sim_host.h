@@ -11,6 +11,10 @@
 
 struct SimConfig {
     std::string gameDir;  // a folder path; a separator is added when missing
+    // Whether the game folder's volume makes short names, as most Windows
+    // volumes do: where the code page cannot spell the folder, or its path is
+    // too long, the plug-in reaches it by its short form (sim_game_folder.h).
+    bool shortNames = true;
     uint32_t startTick = 100000;
     int32_t screenWidth = 640;
     int32_t screenHeight = 480;

@@ -1,8 +1,5 @@
 // The host seam over the simulated host's memory.
 
-#include <cstdio>
-#include <cstring>
-
 #include "backends/sim/sim_host.h"
 #include "core/host_game.h"
 
@@ -42,20 +39,4 @@ bool PatchCall(uint32_t address, HostCallTarget function) {
 uint8_t ReadCodeByte(uint32_t address) {
     auto found = Sim().code.find(address);
     return found == Sim().code.end() ? 0 : found->second;
-}
-
-// As the product does: a path that does not fit the buffer whole is refused
-// (the kit's message counted, the result empty) rather than cut, since a cut
-// path names another file.
-const char* GamePath(const char* relative) {
-    SimHost& host = Sim();
-    host.gamePathBuffer[0] = '\0';
-    if (host.gameDir.empty()) return host.gamePathBuffer;
-    const int written = std::snprintf(host.gamePathBuffer, sizeof host.gamePathBuffer, "%s%s",
-                                      host.gameDir.c_str(), relative != nullptr ? relative : "");
-    if (written < 0 || size_t(written) >= sizeof host.gamePathBuffer) {
-        ++host.gamePathFailures;
-        host.gamePathBuffer[0] = '\0';
-    }
-    return host.gamePathBuffer;
 }

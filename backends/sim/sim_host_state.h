@@ -44,9 +44,10 @@ struct SimHost {
     // Copies of the plug-in that asked whether they came first in this process.
     int pluginCopies = 0;
 
-    std::string gameDir;  // ends in a separator; empty = unknown
+    std::string gameDir;      // its full name, ending in a separator; empty = unknown
+    std::string gameDirAnsi;  // the 8-bit form GamePath gives; empty = none reaches it
     char gamePathBuffer[261] = {};
-    int gamePathFailures = 0;  // the kit's "Failed to retrieve game dir path" messages
+    int gamePathFailures = 0;  // GamePath answers refused for not fitting the buffer
 
     // The host's music routine: how often it did its work, and its stream.
     int musicServiceCalls = 0;
@@ -60,6 +61,9 @@ struct SimHost {
     // changes wait their turn, one per processed frame (sim_keyboard.h).
     bool keyStateUnseen[256] = {};
     uint8_t keyChangesDue[256] = {};
+    // Calls of user32's GetKeyState and GetKeyboardState.
+    int keyStateCalls = 0;
+    int keyboardStateCalls = 0;
 };
 
 SimHost& Sim();

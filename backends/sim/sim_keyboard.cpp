@@ -13,8 +13,20 @@ constexpr uint8_t MaxChangesDue = 64;
 int16_t JK_STDCALL SimGetKeyState(int32_t virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) return 0;
     SimHost& host = Sim();
+    ++host.keyStateCalls;
     host.keyStateUnseen[virtualKey] = false;
     return host.keyDown[virtualKey] ? int16_t(0x8000) : int16_t(0);
+}
+
+int32_t JK_STDCALL SimGetKeyboardState(uint8_t* keys) {
+    SimHost& host = Sim();
+    ++host.keyboardStateCalls;
+    if (keys == nullptr) return 0;
+    for (int key = 0; key < 256; ++key) {
+        host.keyStateUnseen[key] = false;
+        keys[key] = host.keyDown[key] ? 0x80 : 0x00;
+    }
+    return 1;
 }
 
 void SimSetKey(int32_t virtualKey, bool down) {

@@ -6,6 +6,10 @@
 
 // user32.dll's GetKeyState in the simulated host: bit 15 set while held.
 int16_t JK_STDCALL SimGetKeyState(int32_t virtualKey);
+// user32.dll's GetKeyboardState: the byte of every key, bit 7 set while held.
+// Answers 1 (0 without a buffer). The host counts the calls of both
+// functions (SimHost::keyStateCalls, keyboardStateCalls).
+int32_t JK_STDCALL SimGetKeyboardState(uint8_t* keys);
 
 // A key going down or up. The plug-in sees keys only by reading their state
 // in its processed frames, and a press counts once it has seen the key down

@@ -3,9 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "backends/win32/host_memory.h"
 #include "core/calling_convention.h"
 #include "core/host_addresses.h"
@@ -23,23 +20,6 @@ Function Function_(HostRole role) {
     return HostFunction<Function>(HostAddress(role));
 }
 
-char gamePathBuffer[261];
-
-constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
-
-// Start-up asks for several paths; the player is told once per run, not once
-// per path.
-bool gamePathFailureShown = false;
-
-const char* FailGamePath() {
-    if (!gamePathFailureShown) {
-        gamePathFailureShown = true;
-        MessageBoxA(nullptr, GamePathFailure, "jukelo", MB_OK | MB_ICONERROR);
-    }
-    gamePathBuffer[0] = '\0';
-    return gamePathBuffer;
-}
-
 }  // namespace
 
 int32_t& HostScreenWidth() { return Variable<int32_t>(HostRole::ScreenWidth); }
@@ -51,23 +31,6 @@ TrackRecord*& HostUserTrackList() { return Variable<TrackRecord*>(HostRole::User
 int32_t& HostUserTrackCount() { return Variable<int32_t>(HostRole::UserTrackCount); }
 int32_t& HostUserTrackIndex() { return Variable<int32_t>(HostRole::UserTrackIndex); }
 StreamHandle& HostMusicStream() { return Variable<StreamHandle>(HostRole::MusicStream); }
-
-// The folder of the host executable, then the relative path. A result that
-// does not fit the shared buffer is refused as a whole, never cut short.
-const char* GamePath(const char* relative) {
-    char exePath[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, exePath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return FailGamePath();
-    char* lastSeparator = nullptr;
-    for (char* at = exePath; *at != '\0'; ++at)
-        if (*at == '\\' || *at == '/') lastSeparator = at;
-    if (lastSeparator == nullptr) return FailGamePath();
-    lastSeparator[1] = '\0';
-    const int written = std::snprintf(gamePathBuffer, sizeof gamePathBuffer, "%s%s", exePath,
-                                      relative != nullptr ? relative : "");
-    if (written < 0 || size_t(written) >= sizeof gamePathBuffer) return FailGamePath();
-    return gamePathBuffer;
-}
 
 DictionaryHandle HostLoadTextureDictionary(const char* path) {
     return Function_<DictionaryHandle (*)(const char*)>(HostRole::LoadTextureDictionary)(path);

@@ -12,6 +12,7 @@
 #include "backends/win32/host_code_check.h"
 #include "backends/win32/host_memory.h"
 #include "backends/win32/plugin_instance.h"
+#include "core/game_folder.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/kit.h"
@@ -98,6 +99,7 @@ bool HookCallSite(size_t index) {
 // its detail.
 bool HostAcceptsThePlugin(char* reason, char* detail, size_t size) {
     if (HostReleaseRefusal(HostRelease(), reason, size, detail, size)) return false;
+    if (GameFolderRefusal(reason, size, detail, size)) return false;
     return CheckHostCode(HostRelease(), HostLoadDelta(), reason, detail, size);
 }
 

@@ -58,6 +58,7 @@ void ToggleShuffle() {
 }  // namespace
 
 void PollKeys() {
+    ReadFrameKeys();
     if (KeyPressed(Settings.BROWSE_LIST)) HandleKey(Settings.BROWSE_LIST);
 
     // Read after the list key, so a list opened now takes list keys at once.

@@ -21,3 +21,8 @@ void HandleKey(int32_t code);
 void ApplyVolume(int32_t volume);
 // Frees the latch of every key the poll asks once that key is up.
 void ReleaseKeyLatches();
+// The key poll reads the whole keyboard once, first thing; every key asked
+// after it (the reload check's too) is answered from that reading until the
+// processed frame ends. Outside a processed frame each key is asked alone.
+void ReadFrameKeys();
+void EndFrameKeys();

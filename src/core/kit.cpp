@@ -1,5 +1,7 @@
 #include "core/kit.h"
 
+#include "controls/key_dispatch.h"
+
 void AddHandler(KitEvent& event, EventHandler handler) {
     if (handler == nullptr || event.count >= KitEvent::Capacity) return;
     event.handlers[event.count++] = handler;
@@ -9,6 +11,9 @@ void RaiseEvent(const KitEvent& event) {
     // A handler may append to the event it runs in; it runs from the next raise.
     const size_t count = event.count;
     for (size_t i = 0; i < count; ++i) event.handlers[i]();
+    // The processed frame's handlers have all answered their keys from the
+    // frame's one reading of the keyboard; after them, keys are live again.
+    if (&event == &FrameProcessEvent) EndFrameKeys();
 }
 
 void ClearHandlers(KitEvent& event) { event = KitEvent{}; }

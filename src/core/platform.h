@@ -58,6 +58,11 @@ void PlatformLocalDateTime(char* out, size_t size);
 // copy of the library has globals of its own, so only the system can tell
 // them that another copy came first. Asked once per copy.
 bool PlatformFirstCopyInProcess();
+// A file of the game folder, named relative to it (a leading separator is
+// ignored) and opened through the folder's full name: on Windows its wide
+// name, which reaches the folder also where no 8-bit path does and GamePath
+// is empty. Null when the folder is unknown or the file cannot be opened.
+std::FILE* PlatformOpenGameFile(const char* relative, const char* mode);
 
 // Profile (INI) access with the Windows private-profile semantics.
 uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallback,

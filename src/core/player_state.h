@@ -58,6 +58,9 @@ struct OpenPass {
 
 // GetKeyState of the platform: bit 15 of the answer is set while the key is down.
 using KeyStateFunction = int16_t(JK_STDCALL*)(int32_t virtualKey);
+// GetKeyboardState of the platform: fills 256 bytes, one per virtual-key code,
+// bit 7 set while the key is down; answers 0 when it fails.
+using KeyboardStateFunction = int32_t(JK_STDCALL*)(uint8_t* keys);
 
 // The plug-in's single state record.
 struct PlayerState {
@@ -65,6 +68,11 @@ struct PlayerState {
     int32_t volume = 64;
     uint8_t keyLatch[256] = {};
     KeyStateFunction keyStateFunction = nullptr;
+    KeyboardStateFunction keyboardStateFunction = nullptr;
+    // The whole keyboard as this processed frame's key poll read it; every
+    // key of the frame is answered from it while `frameKeysRead` holds.
+    uint8_t frameKeys[256] = {};
+    bool frameKeysRead = false;
     StreamApi streamApi = {};
     StreamHandle stream = nullptr;
     int32_t radioPositionMs[12] = {};

@@ -217,10 +217,13 @@ bool fileStarted = false;
 // This copy's start-up log is on the disk, so a later stop is added to it.
 bool written = false;
 
+// The log is opened by the game folder's full name: also where no 8-bit path
+// reaches the folder, the log says so.
+
 // Adds the text below what the file holds, after an empty line when it holds
 // something.
-bool AppendTo(const char* path, const char* text, size_t length) {
-    std::FILE* file = PlatformOpenFile(path, "ab");
+bool AppendTo(const char* relative, const char* text, size_t length) {
+    std::FILE* file = PlatformOpenGameFile(relative, "ab");
     if (file == nullptr) return false;
     std::fseek(file, 0, SEEK_END);
     if (std::ftell(file) > 0) std::fwrite("\r\n", 1, 2, file);
@@ -231,10 +234,11 @@ bool AppendTo(const char* path, const char* text, size_t length) {
 // Replaces the file with the text. A log that cannot be written must not
 // leave the last game's log standing as if it were this one's: that one goes
 // where it may be removed.
-bool Replace(const char* path, const char* text, size_t length) {
-    std::FILE* file = PlatformOpenFile(path, "wb");
+bool Replace(const char* relative, const char* text, size_t length) {
+    std::FILE* file = PlatformOpenGameFile(relative, "wb");
     if (file == nullptr) {
-        PlatformDeleteFile(path);
+        const char* path = GamePath(relative);
+        if (path[0] != '\0') PlatformDeleteFile(path);
         return false;
     }
     const bool complete = std::fwrite(text, 1, length, file) == length;
@@ -251,21 +255,17 @@ void TakeStartupLogTurn() {
 void StartStartupLog() {
     TakeStartupLogTurn();
     if (turn != LogTurn::FirstCopy || fileStarted) return;
-    const char* path = GamePath(StartupLogRelativePath);
-    if (path[0] == '\0') return;
-    fileStarted = Replace(path, "", 0);
+    fileStarted = Replace(StartupLogRelativePath, "", 0);
 }
 
 void WriteStartupLog() {
     static char text[StartupLogLimit];
     const size_t length = ComposeStartupLog(text);
     TakeStartupLogTurn();
-    const char* path = GamePath(StartupLogRelativePath);
-    if (path[0] == '\0') return;
     if (turn == LogTurn::FirstCopy && !fileStarted)
-        written = Replace(path, text, length);
+        written = Replace(StartupLogRelativePath, text, length);
     else
-        written = AppendTo(path, text, length);
+        written = AppendTo(StartupLogRelativePath, text, length);
     fileStarted = fileStarted || written;
 }
 
@@ -280,7 +280,7 @@ void NoteStopInStartupLog() {
         length += std::snprintf(text + length, sizeof text - size_t(length), "  %s\r\n",
                                 StartStatus.detail);
     if (length <= 0) return;
-    std::FILE* file = PlatformOpenFile(GamePath(StartupLogRelativePath), "ab");
+    std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
     if (file == nullptr) return;
     std::fwrite(text, 1, std::min(size_t(length), sizeof text - 1), file);
     std::fclose(file);

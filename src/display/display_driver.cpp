@@ -1,9 +1,11 @@
 #include "display/display_driver.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "config/settings.h"
 #include "controls/host_controls.h"
+#include "core/game_folder.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "display/device_panel.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr const char* DeviceTextureDictionary = "models\\jukelo_iii.txd";
 constexpr const char* DeviceTextureName = "jk_2001";
+static_assert(std::string_view(DeviceTextureDictionary).size() <= GameFolderRoom);
 
 constexpr float SlideEase = 0.08f;
 constexpr float SlideSnap = 0.5f;

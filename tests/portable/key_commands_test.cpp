@@ -9,7 +9,9 @@
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "config/settings.h"
+#include "controls/key_dispatch.h"
 #include "core/host_game.h"
+#include "core/kit.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
 #include "tests/support/display_fixture.h"
@@ -136,6 +138,32 @@ TEST_F(KeyCommands, ChoosingAnotherTrackRestartsPlaybackThere) {
     EXPECT_EQ(HostUserTrackIndex(), 2);
     EXPECT_EQ(StreamLengthMs(), 62000);
     EXPECT_EQ(SimOpenStreamCount(), 1);
+}
+
+// A processed frame reads the whole keyboard once, the reload check's key
+// included, and asks no key alone; outside a processed frame a key is asked
+// as it is at that moment.
+TEST_F(KeyCommands, OneKeyboardReadPerProcessedFrame) {
+    game.WriteFile("scripts/jukelo.ini", "[LIST_UI]\r\nLINE_GAP=20\r\n");
+    ThreeStations();
+    ASSERT_EQ(FrameProcessEvent.count, 2u) << "the reload check runs in every frame";
+    game.WriteFile("scripts/jukelo.ini", "[LIST_UI]\r\nLINE_GAP=21\r\n");
+    Sim().keyStateCalls = 0;
+    Sim().keyboardStateCalls = 0;
+    for (int32_t key : {Digit1, Settings.BROWSE_LIST, Down, Enter, Settings.RELOAD_CONFIG_KEY})
+        Tap(key);
+    SimRunFrames(4, 33);
+    EXPECT_EQ(Sim().keyboardStateCalls, 14);
+    EXPECT_EQ(Sim().keyStateCalls, 0);
+    EXPECT_EQ(Player.currentStation, 0);
+    EXPECT_EQ(HostUserTrackIndex(), 1) << "one step down the list, chosen";
+    EXPECT_EQ(Settings.LINE_GAP, 21.0f) << "the reload key, from the frame's reading";
+
+    SimSetKey(Right, true);
+    EXPECT_TRUE(KeyPressed(Right));
+    EXPECT_FALSE(KeyPressed(Right));
+    EXPECT_EQ(Sim().keyStateCalls, 2);
+    EXPECT_EQ(Sim().keyboardStateCalls, 14);
 }
 
 TEST_F(KeyCommands, AChosenTrackIsWhatItsStationResumes) {

@@ -28,8 +28,12 @@ void JK_STDCALL RecordVolume(StreamHandle, int32_t volume) {
     lastVolume = volume;
 }
 
-// Reports every key as held down.
+// Report every key as held down, asked alone or all at once.
 int16_t JK_STDCALL EveryKeyDown(int32_t) { return int16_t(0x8000); }
+int32_t JK_STDCALL EveryKeyDownAtOnce(uint8_t* keys) {
+    for (int key = 0; key < 256; ++key) keys[key] = 0x80;
+    return 1;
+}
 
 int keyStateAsks = 0;
 int16_t JK_STDCALL CountingKeyState(int32_t code) {
@@ -37,12 +41,21 @@ int16_t JK_STDCALL CountingKeyState(int32_t code) {
     return SimGetKeyState(code);
 }
 
-class KeyDispatch : public PluginTest {
+// Every case runs twice: with the frame's one reading of the whole keyboard,
+// and where that function is missing, with each key asked alone.
+class KeyDispatch : public PluginTest, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
         volumeCalls = 0;
         lastVolume = -1;
+        if (!WholeKeyboard()) SimRemoveExport("user32.dll", "GetKeyboardState");
+    }
+
+    bool WholeKeyboard() const { return GetParam(); }
+    void HoldEveryKey() {
+        Player.keyStateFunction = EveryKeyDown;
+        if (WholeKeyboard()) Player.keyboardStateFunction = EveryKeyDownAtOnce;
     }
 
     // The key poll of one processed frame.
@@ -72,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(KeyDispatch, AHeldKeyGivesOneCommand) {
+TEST_P(KeyDispatch, AHeldKeyGivesOneCommand) {
     Hold(KeypadPlus);
     for (int frame = 0; frame < 100; ++frame) Poll();
     EXPECT_EQ(Player.volume, 66);
@@ -85,7 +98,7 @@ TEST_F(KeyDispatch, AHeldKeyGivesOneCommand) {
     EXPECT_EQ(Player.volume, 68);
 }
 
-TEST_F(KeyDispatch, PageKeysStepTheTrack) {
+TEST_P(KeyDispatch, PageKeysStepTheTrack) {
     Player.trackStep = 5;
     Tap(PageDown);
     EXPECT_EQ(Player.trackStep, 1);
@@ -93,7 +106,7 @@ TEST_F(KeyDispatch, PageKeysStepTheTrack) {
     EXPECT_EQ(Player.trackStep, -1);
 }
 
-TEST_F(KeyDispatch, VolumeWalksToItsBoundsAndIsAppliedOnEveryPress) {
+TEST_P(KeyDispatch, VolumeWalksToItsBoundsAndIsAppliedOnEveryPress) {
     OpenStreamWithVolumeRecorder();
     struct Step {
         int32_t key;
@@ -116,7 +129,7 @@ TEST_F(KeyDispatch, VolumeWalksToItsBoundsAndIsAppliedOnEveryPress) {
     }
 }
 
-TEST_F(KeyDispatch, VolumeWithoutAStreamOrItsFunctionOnlyChangesTheValue) {
+TEST_P(KeyDispatch, VolumeWithoutAStreamOrItsFunctionOnlyChangesTheValue) {
     Player.streamApi.AIL_set_stream_volume = RecordVolume;
     Tap(KeypadPlus);
     EXPECT_EQ(Player.volume, 66);
@@ -127,7 +140,7 @@ TEST_F(KeyDispatch, VolumeWithoutAStreamOrItsFunctionOnlyChangesTheValue) {
     EXPECT_EQ(volumeCalls, 0);
 }
 
-TEST_F(KeyDispatch, ListKeyOpensOnThePlayingTrackAndClosesAtOnce) {
+TEST_P(KeyDispatch, ListKeyOpensOnThePlayingTrackAndClosesAtOnce) {
     ThreeFolderStations();
     HostUserTrackIndex() = 3;
     Player.listFade = 12.0f;
@@ -142,7 +155,7 @@ TEST_F(KeyDispatch, ListKeyOpensOnThePlayingTrackAndClosesAtOnce) {
     EXPECT_FALSE(Player.listMode);
 }
 
-TEST_F(KeyDispatch, CursorStaysWithinTheList) {
+TEST_P(KeyDispatch, CursorStaysWithinTheList) {
     ThreeFolderStations();  // five tracks, cursor opens on track 1
     Tap(KeyL);
     Tap(38);
@@ -159,7 +172,7 @@ TEST_F(KeyDispatch, CursorStaysWithinTheList) {
     EXPECT_EQ(Player.listCursor, 0);
 }
 
-TEST_F(KeyDispatch, ConfiguredListKeysWorkBesideTheArrows) {
+TEST_P(KeyDispatch, ConfiguredListKeysWorkBesideTheArrows) {
     ThreeFolderStations();
     Settings.LIST_SCROLL_UP = 'W';
     Settings.LIST_SCROLL_DOWN = 'X';
@@ -174,7 +187,7 @@ TEST_F(KeyDispatch, ConfiguredListKeysWorkBesideTheArrows) {
     EXPECT_EQ(Player.listFadeStep, -20.0f);
 }
 
-TEST_F(KeyDispatch, EnterInTheOpenListChoosesOnce) {
+TEST_P(KeyDispatch, EnterInTheOpenListChoosesOnce) {
     ThreeFolderStations();
     Tap(KeyL);
     Tap(40);
@@ -192,7 +205,7 @@ TEST_F(KeyDispatch, EnterInTheOpenListChoosesOnce) {
     EXPECT_EQ(HostUserTrackIndex(), 3);
 }
 
-TEST_F(KeyDispatch, ListKeyAndEnterInOneFrameOpenAndChoose) {
+TEST_P(KeyDispatch, ListKeyAndEnterInOneFrameOpenAndChoose) {
     ThreeFolderStations();
     Hold(KeyL);
     Hold(13);
@@ -203,7 +216,7 @@ TEST_F(KeyDispatch, ListKeyAndEnterInOneFrameOpenAndChoose) {
     EXPECT_EQ(Player.listFadeStep, -20.0f);
 }
 
-TEST_F(KeyDispatch, ChoosingWhileNoFolderStationIsCurrentOnlyFadesTheList) {
+TEST_P(KeyDispatch, ChoosingWhileNoFolderStationIsCurrentOnlyFadesTheList) {
     ThreeFolderStations();
     Player.currentStation = 3;  // the first radio station
     Tap(KeyL);
@@ -214,7 +227,7 @@ TEST_F(KeyDispatch, ChoosingWhileNoFolderStationIsCurrentOnlyFadesTheList) {
     EXPECT_EQ(Player.listFadeStep, -20.0f);
 }
 
-TEST_F(KeyDispatch, WhileTheListFadesListKeysWorkAndPlayerKeysDoNot) {
+TEST_P(KeyDispatch, WhileTheListFadesListKeysWorkAndPlayerKeysDoNot) {
     ThreeFolderStations();
     Tap(KeyL);
     Tap(13);
@@ -237,7 +250,7 @@ TEST_F(KeyDispatch, WhileTheListFadesListKeysWorkAndPlayerKeysDoNot) {
     EXPECT_EQ(Player.listFadeStep, 0.0f);
 }
 
-TEST_F(KeyDispatch, AKeyHeldWhileTheListWasOpenFiresWhenItCloses) {
+TEST_P(KeyDispatch, AKeyHeldWhileTheListWasOpenFiresWhenItCloses) {
     Tap(KeyL);
     Hold(KeypadPlus);
     Hold(50);  // digit 2
@@ -253,7 +266,7 @@ TEST_F(KeyDispatch, AKeyHeldWhileTheListWasOpenFiresWhenItCloses) {
     EXPECT_EQ(Player.volume, 66);
 }
 
-TEST_F(KeyDispatch, AKeyHeldFromBeforeTheListOpenedDoesNotFireAgain) {
+TEST_P(KeyDispatch, AKeyHeldFromBeforeTheListOpenedDoesNotFireAgain) {
     Hold(KeypadPlus);
     Poll();
     ASSERT_EQ(Player.volume, 66);
@@ -264,7 +277,7 @@ TEST_F(KeyDispatch, AKeyHeldFromBeforeTheListOpenedDoesNotFireAgain) {
     EXPECT_EQ(Player.volume, 66);
 }
 
-TEST_F(KeyDispatch, ShuffleFlipsOnlyTheCurrentFolderStation) {
+TEST_P(KeyDispatch, ShuffleFlipsOnlyTheCurrentFolderStation) {
     ThreeFolderStations();
     Player.currentStation = 1;
     Tap(KeyS);
@@ -280,7 +293,7 @@ TEST_F(KeyDispatch, ShuffleFlipsOnlyTheCurrentFolderStation) {
     }
 }
 
-TEST_F(KeyDispatch, ASettingEqualToADigitActsAsTheDigit) {
+TEST_P(KeyDispatch, ASettingEqualToADigitActsAsTheDigit) {
     ThreeFolderStations();
     Settings.TOGGLE_SHUFFLE = 49;
     Tap(49);
@@ -288,7 +301,7 @@ TEST_F(KeyDispatch, ASettingEqualToADigitActsAsTheDigit) {
     EXPECT_EQ(Player.keyLatch[49], 0);  // released again after the tap
 }
 
-TEST_F(KeyDispatch, ControlsDisabledFollowsTheListOnlyWhenTheToggleIsSet) {
+TEST_P(KeyDispatch, ControlsDisabledFollowsTheListOnlyWhenTheToggleIsSet) {
     struct Case {
         int32_t toggle;
         uint8_t whileOpen;
@@ -307,8 +320,8 @@ TEST_F(KeyDispatch, ControlsDisabledFollowsTheListOnlyWhenTheToggleIsSet) {
     }
 }
 
-TEST_F(KeyDispatch, CodesOutsideOneTo255NeverFire) {
-    Player.keyStateFunction = EveryKeyDown;
+TEST_P(KeyDispatch, CodesOutsideOneTo255NeverFire) {
+    HoldEveryKey();
     for (int32_t code : {0, -1, -76, 256, 256 + 76, INT32_MIN, INT32_MAX}) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(KeyPressed(code));
@@ -319,7 +332,7 @@ TEST_F(KeyDispatch, CodesOutsideOneTo255NeverFire) {
     EXPECT_TRUE(KeyPressed(1));
 }
 
-TEST_F(KeyDispatch, SettingsOutsideOneTo255CommandNothing) {
+TEST_P(KeyDispatch, SettingsOutsideOneTo255CommandNothing) {
     for (int32_t code : {0, -1, 256 + KeypadPlus}) {
         SCOPED_TRACE(code);
         ResetPluginToLoaded();
@@ -327,7 +340,7 @@ TEST_F(KeyDispatch, SettingsOutsideOneTo255CommandNothing) {
         for (int32_t* key : {&Settings.NEXT_TRACK, &Settings.PREVIOUS_TRACK,
                              &Settings.TOGGLE_SHUFFLE, &Settings.VOLUME_UP, &Settings.BROWSE_LIST})
             *key = code;
-        Player.keyStateFunction = EveryKeyDown;
+        HoldEveryKey();
         Player.trackStep = 5;
         Poll();
         Poll();
@@ -337,9 +350,10 @@ TEST_F(KeyDispatch, SettingsOutsideOneTo255CommandNothing) {
     }
 }
 
-TEST_F(KeyDispatch, WithoutTheKeyStateFunctionNothingFiresAndEveryLatchIsReleased) {
+TEST_P(KeyDispatch, WithoutTheKeyStateFunctionsNothingFiresAndEveryLatchIsReleased) {
     std::fill(std::begin(Player.keyLatch), std::end(Player.keyLatch), uint8_t(1));
     SimRemoveExport("user32.dll", "GetKeyState");
+    SimRemoveExport("user32.dll", "GetKeyboardState");
     Hold(KeyL);
     Hold(KeypadPlus);
     Poll();
@@ -350,9 +364,10 @@ TEST_F(KeyDispatch, WithoutTheKeyStateFunctionNothingFiresAndEveryLatchIsRelease
     for (int32_t code : listed) EXPECT_EQ(Player.keyLatch[code], 0) << code;
     EXPECT_EQ(Player.keyLatch[65], 1) << "a key no poll asks is left alone";
     EXPECT_EQ(Player.keyStateFunction, nullptr);
+    EXPECT_EQ(Player.keyboardStateFunction, nullptr);
 }
 
-TEST_F(KeyDispatch, TheKeyStateFunctionIsLookedUpAgainUntilFoundAndNeverLoaded) {
+TEST_P(KeyDispatch, TheKeyStateFunctionIsLookedUpAgainUntilFoundAndNeverLoaded) {
     SimFindModule("user32.dll")->loaded = false;
     Hold(KeypadPlus);
     Poll();
@@ -362,18 +377,35 @@ TEST_F(KeyDispatch, TheKeyStateFunctionIsLookedUpAgainUntilFoundAndNeverLoaded) 
     SimFindModule("user32.dll")->loaded = true;
     Poll();
     EXPECT_EQ(Player.volume, 66);
-    EXPECT_EQ(Player.keyStateFunction, &SimGetKeyState);
+    if (WholeKeyboard()) {
+        EXPECT_EQ(Player.keyboardStateFunction, &SimGetKeyboardState);
+    } else {
+        EXPECT_EQ(Player.keyStateFunction, &SimGetKeyState);
+    }
 }
 
-TEST_F(KeyDispatch, OnePollAsksAtMostItsShareOfKeys) {
+// One reading of the whole keyboard per poll and no key asked alone; where
+// that reading is missing, at most the keys the poll and its release pass ask.
+TEST_P(KeyDispatch, OnePollAsksAtMostItsShareOfKeys) {
     Player.keyStateFunction = CountingKeyState;
-    keyStateAsks = 0;
-    Poll();
-    EXPECT_LE(keyStateAsks, 15 + 24);
-    Tap(KeyL);
-    keyStateAsks = 0;
-    Poll();
-    EXPECT_LE(keyStateAsks, 9 + 24);
+    for (bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen);
+        if (listOpen) Tap(KeyL);
+        keyStateAsks = 0;
+        Sim().keyboardStateCalls = 0;
+        Poll();
+        EXPECT_EQ(Sim().keyboardStateCalls, WholeKeyboard() ? 1 : 0);
+        if (WholeKeyboard()) {
+            EXPECT_EQ(keyStateAsks, 0);
+        } else {
+            EXPECT_LE(keyStateAsks, (listOpen ? 9 : 15) + 24);
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyReads, KeyDispatch, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WholeKeyboard" : "KeyByKey";
+                         });
 
 }  // namespace

@@ -13,22 +13,21 @@ namespace {
 using SimGamePath = PluginTest;
 
 TEST_F(SimGamePath, APathThatDoesNotFitIsRefusedWhole) {
-    const std::string relative = "scripts\\jukelo.ini";
-    const struct {
-        size_t length;  // of folder and relative path together
-        bool fits;
-    } cases[] = {{200, true}, {259, true}, {260, true}, {261, false}, {300, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
-        SimConfig config;
-        const std::string base = game.str() + "/";
-        config.gameDir =
-            base + std::string(c.length - relative.size() - base.size() - 1, 'g') + "/";
-        StartHost(config);
-        ASSERT_EQ(Sim().gameDir.size() + relative.size(), c.length);
-        const std::string path = GamePath(relative.c_str());
-        EXPECT_EQ(path, c.fits ? Sim().gameDir + relative : "");
-        EXPECT_EQ(Sim().gamePathFailures, c.fits ? 0 : 1);
+    // A folder that leaves room for the plug-in's own files, and relative
+    // paths (a station's track, say) that fill the rest and more.
+    SimConfig config;
+    const std::string base = game.str() + "/";
+    config.gameDir = base + std::string(200 - base.size() - 1, 'g') + "/";
+    StartHost(config);
+    ASSERT_EQ(Sim().gameDir.size(), 200u);
+    const size_t lengths[] = {220, 259, 260, 261, 300};  // of folder and relative path together
+    for (size_t length : lengths) {
+        SCOPED_TRACE(length);
+        Sim().gamePathFailures = 0;
+        const std::string relative = "mp3_stations\\" + std::string(length - 200 - 13, 't');
+        const bool fits = length <= 260;
+        EXPECT_EQ(std::string(GamePath(relative.c_str())), fits ? Sim().gameDir + relative : "");
+        EXPECT_EQ(Sim().gamePathFailures, fits ? 0 : 1);
     }
 }
 

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NoStationsCase{"UnknownGameFolder",
                                      [](const TempDir& game) {
                                          game.MakeDir("mp3_stations/Rock");
+                                         // GamePath answers from the 8-bit form.
                                          Sim().gameDir.clear();
+                                         Sim().gameDirAnsi.clear();
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 

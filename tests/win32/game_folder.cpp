@@ -22,11 +22,13 @@ const TrackFile TrackFiles[] = {
     {"Beta Waves", "low tide.mp3", "Low Tide", 800},
 };
 
-const char* const RadioFiles[] = {"CHAT.wav", "RISE.wav", "MSX.wav",  "HEAD.wav", "GAME.wav",
+const char* const RadioFiles[] = {"CHAT.wav",  "RISE.wav", "MSX.wav",  "HEAD.wav", "GAME.wav",
                                   "CLASS.wav", "LIPS.wav", "KJAH.wav", "FLASH.wav"};
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+std::wstring Widened(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+bool WriteFile(const std::wstring& path, const std::string& bytes) {
+    std::FILE* file = _wfopen(LongPath(path).c_str(), L"wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
@@ -61,22 +63,37 @@ std::string HarnessFolder() {
     return path;
 }
 
+std::wstring HarnessFolderW() {
+    static wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+std::wstring LongPath(const std::wstring& path) {
+    if (path.size() < 240 || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    return L"\\\\?\\" + path;
+}
+
+// Written through wide names: the harness also runs from folders the 8-bit
+// functions cannot name.
 bool MakeGameFolder() {
-    const std::string game = HarnessFolder();
-    for (const char* folder : {"mp3_stations", "scripts", "AUDIO", "models"})
-        RemoveTree(game + folder);
+    const std::wstring game = HarnessFolderW();
+    for (const wchar_t* folder : {L"mp3_stations", L"scripts", L"AUDIO", L"models"})
+        RemoveTreeW(game + folder);
     bool ok = true;
-    for (const char* folder : {"mp3_stations", "mp3_stations\\Alpha Beats",
-                               "mp3_stations\\Beta Waves", "scripts", "AUDIO", "models"})
-        ok = CreateDirectoryA((game + folder).c_str(), nullptr) && ok;
+    for (const wchar_t* folder : {L"mp3_stations", L"mp3_stations\\Alpha Beats",
+                                  L"mp3_stations\\Beta Waves", L"scripts", L"AUDIO", L"models"})
+        ok = CreateDirectoryW(LongPath(game + folder).c_str(), nullptr) && ok;
     for (const TrackFile& track : TrackFiles)
-        ok = WriteFile(game + "mp3_stations\\" + track.station + "\\" + track.name,
-                       TrackBytes(track)) &&
+        ok = WriteFile(
+                 game + L"mp3_stations\\" + Widened(track.station) + L"\\" + Widened(track.name),
+                 TrackBytes(track)) &&
              ok;
-    ok = WriteFile(game + "mp3_stations\\Alpha Beats\\cover.txt", "not a track") && ok;
+    ok = WriteFile(game + L"mp3_stations\\Alpha Beats\\cover.txt", "not a track") && ok;
     for (const char* radio : RadioFiles)
-        ok = WriteFile(game + "AUDIO\\" + radio, std::string(6000, '\0')) && ok;
-    ok = WriteFile(game + "models\\jukelo_iii.txd", "texture dictionary") && ok;
+        ok = WriteFile(game + L"AUDIO\\" + Widened(radio), std::string(6000, '\0')) && ok;
+    ok = WriteFile(game + L"models\\jukelo_iii.txd", "texture dictionary") && ok;
     return ok;
 }
 
@@ -115,4 +132,36 @@ void RemoveTree(const std::string& folder) {
     for (const std::string& name : ListFolder(folder + "\\*", true))
         RemoveTree(folder + "\\" + name);
     RemoveDirectoryA(folder.c_str());
+}
+
+std::string ReadWholeFileW(const std::wstring& path) {
+    std::string bytes;
+    std::FILE* file = _wfopen(LongPath(path).c_str(), L"rb");
+    if (file == nullptr) return bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+bool FileExistsW(const std::wstring& path) {
+    return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTreeW(const std::wstring& folder) {
+    WIN32_FIND_DATAW found = {};
+    HANDLE find = FindFirstFileW(LongPath(folder + L"\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTreeW(folder + L"\\" + name);
+            else
+                DeleteFileW(LongPath(folder + L"\\" + name).c_str());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryW(LongPath(folder).c_str());
 }

@@ -16,3 +16,11 @@ std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Removes a folder with everything in it.
 void RemoveTree(const std::string& folder);
+
+// The same by wide names, for folders the 8-bit functions cannot name (a
+// path too long for them is named with the prefix that lifts the limit).
+std::wstring HarnessFolderW();
+std::wstring LongPath(const std::wstring& path);
+std::string ReadWholeFileW(const std::wstring& path);
+bool FileExistsW(const std::wstring& path);
+void RemoveTreeW(const std::wstring& folder);

@@ -86,74 +86,8 @@ TEST(HarnessSelfCheck, OrderCheckCatchesHandlersOnTheWrongSide) {
     EXPECT_FALSE(EventRanInOrder({"host FrameDraw"}, "host FrameDraw", EventOrder::After, &why));
 }
 
-constexpr char GamePathFailure[] = "FILESYSTEM\nFailed to retrieve game dir path";
-constexpr char RefusedGamePathMode[] = "--refused-game-path";
-
-int messageBoxCalls = 0;
-std::string lastMessage;
-
-int WINAPI RecordMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
-    ++messageBoxCalls;
-    lastMessage = text != nullptr ? text : "";
-    return IDOK;
-}
-
-// Child mode: the host executable sits so deep that no game path fits the
-// kit's buffer. The plug-in's message boxes are recorded, not shown: start-up
-// asks for several paths, twice, and the player is told once.
-int RunWithRefusedGamePath(const std::string& pluginFolder) {
-    if (!OpenHostRange()) return 2;
-    LayOutHost(host::ReleaseMarker100);
-    if (!ProtectHostCode()) return 2;
-    if (LoadLibraryA((pluginFolder + "mss32.dll").c_str()) == nullptr) return 3;
-    HMODULE plugin = LoadLibraryA((pluginFolder + "jukelo.asi").c_str());
-    if (plugin == nullptr) return 3;
-    if (!ReplaceImport(plugin, "USER32.dll", "MessageBoxA",
-                       reinterpret_cast<void*>(&RecordMessageBox))) {
-        std::printf("jukelo.asi does not import MessageBoxA from USER32\n");
-        return 4;
-    }
-    for (int start = 0; start < 2; ++start) {
-        RunHostRoutine(host::GraphicsInitSite);
-        for (int i = 0; i < 3; ++i) {
-            RunHostRoutine(host::FrameProcessSite);
-            RunHostRoutine(host::FrameDrawSite);
-        }
-    }
-    RunHostRoutine(host::GraphicsShutdownSite);
-    if (messageBoxCalls != 1 || lastMessage != GamePathFailure) {
-        std::printf("the refusal was shown %d times; the last text: \"%s\"\n", messageBoxCalls,
-                    lastMessage.c_str());
-        return 5;
-    }
-    return 0;
-}
-
-// A copy of this executable in a folder whose path is `length` characters
-// long with its final separator; empty when it cannot be made.
-std::string CopyIntoFolderOfLength(size_t length) {
-    std::string folder = HarnessFolder() + "deep";
-    RemoveTree(folder);
-    if (folder.size() + 2 > length || !CreateDirectoryA(folder.c_str(), nullptr)) return "";
-    while (folder.size() + 1 < length) {
-        const size_t room = length - folder.size() - 2;  // the separator before and after
-        folder += "\\" + std::string(room < 200 ? room : 200, 'd');
-        if (!CreateDirectoryA(folder.c_str(), nullptr)) return "";
-    }
-    const std::string copy = folder + "\\h.exe";
-    return CopyFileA(ExecutableName().c_str(), copy.c_str(), FALSE) ? copy : "";
-}
-
-TEST(GamePath, RefusalIsShownOncePerRun) {
-    // 250 characters: the executable's own path fits MAX_PATH, no game path
-    // fits the 261-byte buffer ("mp3_stations" is the shortest).
-    ASSERT_TRUE(MakeGameFolder());
-    const std::string copy = CopyIntoFolderOfLength(250);
-    ASSERT_FALSE(copy.empty()) << "error " << GetLastError();
-    // The folder goes without its final separator, which would escape the quote.
-    const std::string folder = HarnessFolder().substr(0, HarnessFolder().size() - 1);
-    EXPECT_EQ(RunChild("\"" + copy + "\" " + RefusedGamePathMode + " \"" + folder + "\""), 0u);
-    RemoveTree(HarnessFolder() + "deep");
+void FailOnMessageBox(const std::string& text) {
+    ADD_FAILURE() << "a message box was shown: \"" << text << "\"";
 }
 
 // The same image based elsewhere: every host address moves by the load delta.
@@ -211,8 +145,12 @@ int main(int argc, char** argv) {
     // Every line reaches the log even if the plug-in brings the process down.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     SilenceDebugOutput();
-    if (argc == 3 && std::strcmp(argv[1], RefusedGamePathMode) == 0)
-        return RunWithRefusedGamePath(std::string(argv[2]) + "\\");
+    // Any message box fails the case that showed it, the plug-in's at load
+    // included.
+    if (!TrapMessageBoxes(FailOnMessageBox)) {
+        std::printf("the message box functions of user32 cannot be trapped\n");
+        return 2;
+    }
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(filter) == "*") RunPluginCasesInOwnProcesses();
     return RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 #include "tests/win32/host_facts.h"
 #include "tests/win32/host_functions.h"
 #include "tests/win32/host_layout.h"
+#include "tests/win32/keyboard_count.h"
 #include "tests/win32/track_walk.h"
 
 namespace {
@@ -98,6 +99,28 @@ TEST_F(PluginRelease100, GraphicsInitRunsAfterTheHostAndTakesOverTheUserTrackPla
         WalkUserTracks(HostValue<void*>(host::UserTrackList), count, host::TrackEntry);
     EXPECT_TRUE(walk.ok) << walk.why;
     EXPECT_EQ(walk.paths, expected);
+}
+
+// Each processed frame reads the whole keyboard once and asks no key alone,
+// whatever the keys do: a station chosen by its digit, the list opened, a
+// station stepped to in it, the list closed.
+TEST_F(PluginRelease100, OneKeyboardReadPerProcessedFrame) {
+    HMODULE plugin = LoadPlugin();
+    ASSERT_NE(plugin, nullptr) << "error " << GetLastError();
+    ASSERT_TRUE(CountKeyboardCalls(plugin));
+    RunHostRoutine(host::GraphicsInitSite);
+    for (int key : {VkDigit1, VkBrowseList, VkRight, VkBrowseList}) {
+        SCOPED_TRACE(key);
+        ClearKeyboardCalls();
+        PressKey(key);  // two processed frames
+        EXPECT_EQ(CountedKeyboardCalls().keyboardState, 2);
+        EXPECT_EQ(CountedKeyboardCalls().keyState, 0);
+    }
+    ClearKeyboardCalls();
+    for (int i = 0; i < 5; ++i) RunFrame();
+    EXPECT_EQ(CountedKeyboardCalls().keyboardState, 5);
+    EXPECT_EQ(CountedKeyboardCalls().keyState, 0);
+    ASSERT_NE(OpenStream(), nullptr) << "the keys did nothing";
 }
 
 TEST_F(PluginRelease100, FramesOnRadioOffLeaveTheHostMusicAlone) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Short names (the 8.3 names of old Windows) as a Windows volume that makes
+// them gives them, imitated on Linux: every name that is no valid short name
+// has one, made in Windows' pattern from its first letters (upper case, a
+// letter a short name cannot hold as "_", spaces and inner dots dropped), a
+// "~", a number and up to three letters of its extension: "games-日本" is
+// "GAMES-~1". The number counts, in the byte order of the long names, the
+// entries of the folder that share the first letters and extension, so a
+// folder's short names depend on that folder alone and come out the same
+// every time.
+
+// The short name of the entry `name` of `folder` (a path on this disk); the
+// name itself when it is a valid short name already; empty when the folder
+// does not list it.
+std::string ShortNameIn(const std::string& folder, const std::string& name);
+
+// The entry of `folder` whose short name is `shortName`, letter case aside.
+bool FindByShortName(const std::string& folder, std::string_view shortName, std::string* found);

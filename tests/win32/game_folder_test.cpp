@@ -1,0 +1,128 @@
+// The plug-in from game folders the 8-bit file functions cannot name as they
+// are: letters outside the code page, and paths of 250 characters or more.
+// Each runs a copy of the harness from such a folder (the game folder is the
+// host executable's), with the plug-in and the sound library loaded from the
+// harness's own folder.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/win32/game_folder.h"
+#include "tests/win32/harness_session.h"
+#include "tests/win32/host_facts.h"
+#include "tests/win32/host_functions.h"
+#include "tests/win32/host_layout.h"
+
+namespace {
+
+constexpr char PluginFolderVariable[] = "JUKELO_HARNESS_PLUGIN_FOLDER";
+constexpr char Runs[] = "the plug-in runs";
+constexpr char Refused[] = "FILESYSTEM: Failed to retrieve game dir path";
+
+// Where the plug-in and the sound library are loaded from: the harness's
+// own folder, handed to a copy run elsewhere.
+std::string PluginFolder() {
+    const char* handed = std::getenv(PluginFolderVariable);
+    return handed != nullptr ? handed : HarnessFolder();
+}
+
+// Wherever the game folder is, the plug-in either finds its stations, writes
+// its settings and plays a station's file by the path it made, or stays off
+// and says why in its log; in both it shows no window (the harness fails any
+// case that shows one).
+TEST(PluginAnyFolder, FindsItsStationsOrSaysWhyNotInItsLog) {
+    const std::string from = PluginFolder();
+    ASSERT_NE(LoadLibraryA((from + "mss32.dll").c_str()), nullptr);
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    ASSERT_NE(LoadLibraryA((from + "jukelo.asi").c_str()), nullptr) << "error " << GetLastError();
+    RunHostRoutine(host::GraphicsInitSite);
+
+    const std::wstring game = HarnessFolderW();
+    const std::string log = ReadWholeFileW(game + L"scripts\\jukelo.log");
+    if (log.find(Runs) == std::string::npos) {
+        EXPECT_NE(log.find(Refused), std::string::npos) << log;
+        EXPECT_NE(log.find("move the game"), std::string::npos) << log;
+        EXPECT_FALSE(FileExistsW(game + L"scripts\\jukelo.ini"));
+        EXPECT_NE(RunUserTrackCheck(), 1) << "the host was changed";
+        return;
+    }
+    const int32_t count = HostValue<int32_t>(host::UserTrackCount);
+    EXPECT_TRUE(count == 2 || count == 3) << count << " tracks in the first station";
+    EXPECT_TRUE(FileExistsW(game + L"scripts\\jukelo.ini"));
+    PressKey(VkDigit1);
+    const HarnessStream* stream = OpenStream();
+    ASSERT_NE(stream, nullptr) << "the sound library could not open the station's file";
+    EXPECT_NE(GetFileAttributesA(stream->path), INVALID_FILE_ATTRIBUTES) << stream->path;
+}
+
+bool MakeFolders(const std::wstring& path) {
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(LongPath(path.substr(0, at)).c_str(), nullptr);
+    return CreateDirectoryW(LongPath(path).c_str(), nullptr) ||
+           GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// A folder path of `length` characters below the harness's folder, made of
+// names `part` characters long at most (the last one shorter).
+std::wstring FolderOfLength(const std::wstring& top, size_t length, size_t part) {
+    std::wstring folder = HarnessFolderW() + top;
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // the separator before it
+        folder += L"\\" + std::wstring(room < part ? room : part, L'd');
+    }
+    return folder;
+}
+
+DWORD RunCopy(const std::wstring& exe, const std::wstring& folder) {
+    SetEnvironmentVariableA(PluginFolderVariable, HarnessFolder().c_str());
+    std::wstring line = L"\"" + exe + L"\" --gtest_filter=PluginAnyFolder.*";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, folder.c_str(), &startup, &process);
+    SetEnvironmentVariableA(PluginFolderVariable, nullptr);
+    if (!started) return 1000 + GetLastError();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+struct FolderCase {
+    const char* what;
+    std::wstring folder;
+    bool runs;
+};
+
+TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
+    // Wine gives every name that is no short name a short one; names of
+    // eight letters keep their own, so a path of them has no shorter form.
+    const FolderCase cases[] = {
+        {"letters outside the code page", HarnessFolderW() + L"games-\u65E5\u672C", true},
+        {"250 characters of long names", FolderOfLength(L"deep", 250, 200), true},
+        {"253 characters of eight-letter names", FolderOfLength(L"flat", 253, 8), false},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MakeFolders(c.folder)) << "error " << GetLastError();
+        const std::wstring exe = c.folder + L"\\h.exe";
+        const std::string name = ExecutableName();
+        const std::wstring self(name.begin(), name.end());
+        ASSERT_TRUE(CopyFileW(self.c_str(), exe.c_str(), FALSE)) << "error " << GetLastError();
+        EXPECT_EQ(RunCopy(exe, c.folder), 0u)
+            << "the case failed in the copy (its output is above)";
+        const std::string log = ReadWholeFileW(c.folder + L"\\scripts\\jukelo.log");
+        EXPECT_NE(log.find(c.runs ? Runs : Refused), std::string::npos) << log;
+        for (const wchar_t* top : {L"games-\u65E5\u672C", L"deep", L"flat"})
+            RemoveTreeW(HarnessFolderW() + top);
+    }
+}
+
+}  // namespace
