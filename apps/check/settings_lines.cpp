@@ -11,17 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "backends/posix/profile_encoding.h"
 #include "backends/posix/profile_lines.h"
 #include "config/number_text.h"
+#include "config/settings_lines.h"
 
 namespace {
-
-bool IsKnownSection(std::string_view name) {
-    for (const SettingKey& key : SettingKeys)
-        if (SameProfileName(name, key.section)) return true;
-    return false;
-}
 
 // ---- mistyped keys -------------------------------------------------------
 
@@ -191,16 +185,84 @@ const SettingKey* FindSettingKey(std::string_view section, std::string_view name
     return nullptr;
 }
 
-// Walks the file's lines as the profile reader does: a section line needs its
-// closing bracket, only the first section of a name is searched, and the first
-// line of a key in it is the one read, with or without "=".
+// The file's lines as the one judge of them tells (config/settings_lines.h,
+// the start-up log's judge too), each passed-over line with what it means
+// for the player, and each line that is read with what its value gives.
 void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
                        std::vector<CheckLine>& lines) {
-    auto warn = [&](size_t index, const std::string& text) {
-        lines.push_back({CheckMark::Warning, "line " + std::to_string(index + 1) + ": " + text});
+    struct Lint {
+        const SettingsRecord& effective;
+        std::vector<CheckLine> found;
+        std::vector<uint32_t> outside;
+    } lint{effective, {}, {}};
+    const SettingsLineVisit visit = [](const SettingsLine& line, void* context) {
+        Lint& lint = *static_cast<Lint*>(context);
+        auto warn = [&](const std::string& text) {
+            lint.found.push_back(
+                {CheckMark::Warning, "line " + std::to_string(line.number) + ": " + text});
+        };
+        const std::string_view text = line.text;
+        const ProfileLine parsed = ClassifyProfileLine(text);
+        switch (line.kind) {
+            case SettingsLineKind::Blank:
+            case SettingsLineKind::Comment:
+            case SettingsLineKind::Section:
+            case SettingsLineKind::InPassedSection:
+                return;
+            case SettingsLineKind::AboveSections:
+            case SettingsLineKind::MarkedSection:
+                lint.outside.push_back(line.number);
+                return;
+            case SettingsLineKind::UnknownSection:
+                warn("unknown section [" + std::string(parsed.name) +
+                     "]: the plug-in reads nothing in it");
+                return;
+            case SettingsLineKind::RepeatedSection:
+                warn("section [" + std::string(parsed.name) +
+                     "] is given again: the plug-in reads only the first, nothing under this one");
+                return;
+            case SettingsLineKind::UnclosedSection:
+                warn("\"" + std::string(text) + "\" lacks its closing bracket: not a section, ignored");
+                return;
+            case SettingsLineKind::UnknownKey: {
+                const std::string section = line.section;
+                const std::string_view name = parsed.name;
+                const SettingKey* elsewhere = FindSettingKey("", name);
+                if (elsewhere != nullptr)
+                    warn(std::string(elsewhere->key) + " belongs in [" + elsewhere->section +
+                         "], not [" + section + "]: ignored here");
+                else if (!parsed.hasValue)
+                    warn("\"" + std::string(text) + "\" is not KEY=value: ignored");
+                else if (const SettingKey* near = NearestSettingKey(section, name))
+                    warn(std::string(name) + " is not a setting: did you mean " + near->key + "? " +
+                         near->key + KeepsText(lint.effective, *near));
+                else
+                    warn("unknown key " + std::string(name) + " in [" + section + "]: ignored");
+                return;
+            }
+            case SettingsLineKind::RepeatedKey:
+                warn(std::string(line.key->key) + " is given again: the first, on line " +
+                     std::to_string(line.firstNumber) + ", wins");
+                return;
+            case SettingsLineKind::SettingWithoutValue:
+                warn(std::string(line.key->key) + " has no \"=\" and so no value: the default " +
+                     SettingValueText(lint.effective, *line.key) + " applies");
+                return;
+            case SettingsLineKind::Setting: {
+                const std::string value(UnquoteProfileValue(parsed.value));
+                if (const auto problem =
+                        ValueProblem(*line.key, value, SettingValueText(lint.effective, *line.key)))
+                    warn(std::string(line.key->key) + "=" + value + " " + *problem);
+                return;
+            }
+        }
     };
-    const ProfileText file = DecodeProfileFile(std::string(bytes));
-    if (file.encoding != ProfileEncoding::Ansi) {
+    SettingsLineWalk walk;
+    StartSettingsLines(walk, visit, &lint);
+    FeedSettingsLines(walk, bytes.data(), bytes.size());
+    EndSettingsLines(walk);
+
+    if (walk.encoding != SettingsFileEncoding::Ansi) {
         lines.push_back({CheckMark::Warning,
                          "the file starts with a byte-order mark (UTF-16): the plug-in skips the "
                          "mark and reads the file as Unicode; saved as plain text it reads the "
@@ -208,89 +270,15 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
     }
     // Windows takes the UTF-8 mark for text of the first line, so the
     // section that line opens is lost to the game.
-    if (bytes.starts_with(Utf8ByteOrderMark))
+    if (walk.markHidesSection)
         lines.push_back({CheckMark::Warning,
                          "saved as UTF-8 with a mark: the first section is not read; save it as "
                          "ANSI"});
-
-    enum class Place { NoSection, Known, Ignored } place = Place::NoSection;
-    std::string section;
-    std::vector<std::string> sectionsSeen;
-    std::vector<std::pair<std::string, size_t>> firstLine;  // "SECTION/KEY" -> line
-    std::vector<size_t> outside;
-    const std::vector<std::string_view> fileLines = SplitProfileLines(file.text);
-    for (size_t i = 0; i < fileLines.size(); ++i) {
-        const std::string_view text = TrimProfileText(fileLines[i]);
-        // '#' lines match no key, and the plug-in's own writer treats them as
-        // comments too.
-        if (!text.empty() && text.front() == '#') continue;
-        const ProfileLine line = ClassifyProfileLine(text);
-        if (line.kind == ProfileLine::Other) continue;
-        if (line.kind == ProfileLine::Section) {
-            section = std::string(line.name);
-            const bool again =
-                std::any_of(sectionsSeen.begin(), sectionsSeen.end(),
-                            [&](const std::string& s) { return SameProfileName(s, section); });
-            sectionsSeen.push_back(section);
-            place = Place::Ignored;
-            if (!IsKnownSection(section))
-                warn(i, "unknown section [" + section + "]: the plug-in reads nothing in it");
-            else if (again)
-                warn(i, "section [" + section +
-                            "] is given again: the plug-in reads only the first, nothing under "
-                            "this one");
-            else
-                place = Place::Known;
-            continue;
-        }
-        if (place == Place::Ignored) continue;
-        if (place == Place::NoSection) {
-            outside.push_back(i);
-            continue;
-        }
-        if (text.front() == '[') {
-            warn(i,
-                 "\"" + std::string(text) + "\" lacks its closing bracket: not a section, ignored");
-            continue;
-        }
-        const std::string_view name = line.name;
-        const SettingKey* key = FindSettingKey(section, name);
-        if (key == nullptr) {
-            const SettingKey* elsewhere = FindSettingKey("", name);
-            if (elsewhere != nullptr)
-                warn(i, std::string(elsewhere->key) + " belongs in [" + elsewhere->section +
-                            "], not [" + section + "]: ignored here");
-            else if (!line.hasValue)
-                warn(i, "\"" + std::string(text) + "\" is not KEY=value: ignored");
-            else if (const SettingKey* near = NearestSettingKey(section, name))
-                warn(i, std::string(name) + " is not a setting: did you mean " + near->key + "? " +
-                            near->key + KeepsText(effective, *near));
-            else
-                warn(i, "unknown key " + std::string(name) + " in [" + section + "]: ignored");
-            continue;
-        }
-        const std::string id = std::string(key->section) + "/" + key->key;
-        const auto seen = std::find_if(firstLine.begin(), firstLine.end(),
-                                       [&](const auto& entry) { return entry.first == id; });
-        if (seen != firstLine.end()) {
-            warn(i, std::string(key->key) + " is given again: the first, on line " +
-                        std::to_string(seen->second + 1) + ", wins");
-            continue;
-        }
-        firstLine.emplace_back(id, i);
-        const std::string effectiveText = SettingValueText(effective, *key);
-        if (!line.hasValue) {
-            warn(i, std::string(key->key) + " has no \"=\" and so no value: the default " +
-                        effectiveText + " applies");
-            continue;
-        }
-        const std::string value(UnquoteProfileValue(line.value));
-        if (const auto problem = ValueProblem(*key, value, effectiveText))
-            warn(i, std::string(key->key) + "=" + value + " " + *problem);
-    }
+    lines.insert(lines.end(), lint.found.begin(), lint.found.end());
+    const std::vector<uint32_t>& outside = lint.outside;
     if (!outside.empty()) {
-        const std::string first = std::to_string(outside.front() + 1);
-        const std::string last = std::to_string(outside.back() + 1);
+        const std::string first = std::to_string(outside.front());
+        const std::string last = std::to_string(outside.back());
         lines.push_back(
             {CheckMark::Warning,
              (outside.size() == 1 ? "line " + first : "lines " + first + " to " + last) +

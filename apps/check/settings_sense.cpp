@@ -7,43 +7,59 @@
 #include <utility>
 
 #include "apps/check/settings_lines.h"
+#include "controls/key_command.h"
 #include "core/host_game.h"
 #include "display/virtual_screen.h"
 
 namespace {
 
-struct KeyCommand {
+struct BoundKey {
     const char* name;
     int32_t code;
     int modes;  // bit 1: list closed, bit 2: list open
+    KeyCommand command;
 };
 constexpr int ListClosed = 1, ListOpen = 2, Always = ListClosed | ListOpen;
 
-// Every key the player can press, with the command it gives and when.
-std::vector<KeyCommand> KeyCommands(const SettingsRecord& s) {
-    std::vector<KeyCommand> commands = {
-        {"BROWSE_LIST", s.BROWSE_LIST, Always},
-        {"RELOAD_CONFIG_KEY", s.RELOAD_CONFIG_KEY, Always},
-        {"NEXT_TRACK", s.NEXT_TRACK, ListClosed},
-        {"PREVIOUS_TRACK", s.PREVIOUS_TRACK, ListClosed},
-        {"TOGGLE_SHUFFLE", s.TOGGLE_SHUFFLE, ListClosed},
-        {"VOLUME_UP", s.VOLUME_UP, ListClosed},
-        {"VOLUME_DOWN", s.VOLUME_DOWN, ListClosed},
-        {"LIST_CHOOSE", s.LIST_CHOOSE, ListOpen},
-        {"LIST_SCROLL_UP", s.LIST_SCROLL_UP, ListOpen},
-        {"LIST_SCROLL_DOWN", s.LIST_SCROLL_DOWN, ListOpen},
+// Every key the player can press, with the command it gives and when. The
+// reload key is no command of the poll: it reloads after it.
+std::vector<BoundKey> BoundKeys(const SettingsRecord& s) {
+    std::vector<BoundKey> keys = {
+        {"BROWSE_LIST", s.BROWSE_LIST, Always, KeyCommand::ToggleList},
+        {"RELOAD_CONFIG_KEY", s.RELOAD_CONFIG_KEY, Always, KeyCommand::None},
+        {"NEXT_TRACK", s.NEXT_TRACK, ListClosed, KeyCommand::NextTrack},
+        {"PREVIOUS_TRACK", s.PREVIOUS_TRACK, ListClosed, KeyCommand::PreviousTrack},
+        {"TOGGLE_SHUFFLE", s.TOGGLE_SHUFFLE, ListClosed, KeyCommand::ToggleShuffle},
+        {"VOLUME_UP", s.VOLUME_UP, ListClosed, KeyCommand::VolumeUp},
+        {"VOLUME_DOWN", s.VOLUME_DOWN, ListClosed, KeyCommand::VolumeDown},
+        {"LIST_CHOOSE", s.LIST_CHOOSE, ListOpen, KeyCommand::ChooseTrack},
+        {"LIST_SCROLL_UP", s.LIST_SCROLL_UP, ListOpen, KeyCommand::ScrollUp},
+        {"LIST_SCROLL_DOWN", s.LIST_SCROLL_DOWN, ListOpen, KeyCommand::ScrollDown},
         // Fixed keys: Enter and the arrows share their commands with the
         // list settings, so those names stand for them.
-        {"LIST_CHOOSE", 13, ListOpen},
-        {"LIST_SCROLL_UP", 38, ListOpen},
-        {"LIST_SCROLL_DOWN", 40, ListOpen},
-        {"the Left arrow (previous station)", 37, ListOpen},
-        {"the Right arrow (next station)", 39, ListOpen},
+        {"LIST_CHOOSE", 13, ListOpen, KeyCommand::ChooseTrack},
+        {"LIST_SCROLL_UP", 38, ListOpen, KeyCommand::ScrollUp},
+        {"LIST_SCROLL_DOWN", 40, ListOpen, KeyCommand::ScrollDown},
+        {"the Left arrow (previous station)", 37, ListOpen, KeyCommand::PreviousStation},
+        {"the Right arrow (next station)", 39, ListOpen, KeyCommand::NextStation},
     };
     static const char* const digits[9] = {"digit 1", "digit 2", "digit 3", "digit 4", "digit 5",
                                           "digit 6", "digit 7", "digit 8", "digit 9"};
-    for (int d = 0; d < 9; ++d) commands.push_back({digits[d], 49 + d, ListClosed});
-    return commands;
+    for (int d = 0; d < 9; ++d) keys.push_back({digits[d], 49 + d, ListClosed, KeyCommand::SelectStation});
+    return keys;
+}
+
+// The name of the command a press of `code` gives in that mode, by the
+// dispatch's own order. The poll runs before the reload, and a press it
+// reports is not reported again, so a command on the reload key wins over
+// reloading wherever the poll asks that key.
+std::string Winner(const SettingsRecord& s, const std::vector<BoundKey>& keys, int32_t code,
+                   bool listMode) {
+    const KeyCommand command = PressedCommand(s, code, listMode);
+    for (const BoundKey& key : keys)
+        if (key.code == code && key.command == command && command != KeyCommand::None)
+            return key.name;
+    return "RELOAD_CONFIG_KEY";
 }
 
 constexpr const char* KeyCodeSettings[] = {
@@ -57,35 +73,45 @@ void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
         const int32_t code = SettingField<int32_t>(s, *FindSettingKey("KEYBINDS", name));
         if (code == 0)
             warn(std::string(name) + " is 0: the command has no key");
-        else if (code < 1 || code > 254)  // 255 is reserved: no key sends it
+        else if (!IsKeyCode(code))
             warn(std::string(name) + " is " + std::to_string(code) +
-                 ", outside the key codes 1 to 254: no key gives it, the command never fires");
+                 ", outside the key codes 1 to 255: no key gives it, the command never fires");
     }
     const int32_t reload = s.RELOAD_CONFIG_KEY;
     if (reload == -1)
         warn(
             "RELOAD_CONFIG_KEY is -1: the settings file is read again on every frame (meant "
             "for adjusting the layout; set a key when done)");
-    else if (reload != 0 && (reload < 1 || reload > 254))
+    else if (reload != 0 && !IsKeyCode(reload))
         warn("RELOAD_CONFIG_KEY is " + std::to_string(reload) +
-             ", outside the key codes 1 to 254: the settings are never reloaded");
+             ", outside the key codes 1 to 255: the settings are never reloaded");
 
-    const std::vector<KeyCommand> commands = KeyCommands(s);
+    // Two commands on one key: a press gives the one the dispatch tests
+    // first, in each mode where both are asked.
+    const std::vector<BoundKey> keys = BoundKeys(s);
     std::vector<std::string> reported;
-    for (size_t a = 0; a < commands.size(); ++a) {
-        for (size_t b = a + 1; b < commands.size(); ++b) {
-            const KeyCommand& x = commands[a];
-            const KeyCommand& y = commands[b];
-            if (x.code != y.code || x.code < 1 || x.code > 255 || (x.modes & y.modes) == 0 ||
+    for (size_t a = 0; a < keys.size(); ++a) {
+        for (size_t b = a + 1; b < keys.size(); ++b) {
+            const BoundKey& x = keys[a];
+            const BoundKey& y = keys[b];
+            const int both = x.modes & y.modes;
+            if (x.code != y.code || !IsKeyCode(x.code) || both == 0 ||
                 std::string_view(x.name) == y.name)
                 continue;
+            const std::string closed = both & ListClosed ? Winner(s, keys, x.code, false) : "";
+            const std::string open = both & ListOpen ? Winner(s, keys, x.code, true) : "";
+            std::string gives;
+            // Only the list key and the reload key are asked in both modes,
+            // and the list key wins in both.
+            if (both == Always)
+                gives = "a press gives only " + closed;
+            else if (both == ListClosed)
+                gives = "with the list closed a press gives only " + closed;
+            else
+                gives = "with the list open a press gives only " + open;
             const std::string text = std::string(x.name) + " and " + y.name + " are both key " +
-                                     std::to_string(x.code) +
-                                     ": two commands on one key, a press gives only one of them" +
-                                     (std::string_view(x.name) == "RELOAD_CONFIG_KEY" ||
-                                              std::string_view(y.name) == "RELOAD_CONFIG_KEY"
-                                          ? " and reloads the settings"
-                                          : "");
+                                     std::to_string(x.code) + ": two commands on one key, " +
+                                     gives;
             if (std::find(reported.begin(), reported.end(), text) != reported.end()) continue;
             reported.push_back(text);
             warn(text);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Settings whose values make no sense, whatever the file looks like: a key
-// code outside 1 to 254, two commands on one key, a text setting that does not
-// show the text as meant, the device placed off screen at 640 x 480.
+// code outside 1 to 255, two commands on one key (and which one a press
+// gives), a text setting that does not show the text as meant, the device
+// placed off screen at 640 x 480.
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "config/settings_lines.h"
 #include "core/platform.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr uint64_t HashPrime = 0x100000001B3u;
 
 }  // namespace
 
-bool ReadFileDigest(const char* path, FileDigest* digest) {
+bool ReadFileDigest(const char* path, FileDigest* digest, SettingsLineWalk* lines) {
     std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) return false;
     FileDigest result;
@@ -22,6 +23,7 @@ bool ReadFileDigest(const char* path, FileDigest* digest) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         for (size_t i = 0; i < got; ++i) result.hash = (result.hash ^ buffer[i]) * HashPrime;
         result.size += got;
+        if (lines != nullptr) FeedSettingsLines(*lines, reinterpret_cast<const char*>(buffer), got);
     }
     const bool ok = std::ferror(file) == 0;
     std::fclose(file);

@@ -14,6 +14,9 @@ inline bool operator==(const FileDigest& a, const FileDigest& b) {
     return a.size == b.size && a.hash == b.hash;
 }
 
+struct SettingsLineWalk;
+
 // Reads the whole file once through a fixed buffer; nothing is allocated.
-// False when it cannot be opened or read to its end.
-bool ReadFileDigest(const char* path, FileDigest* digest);
+// False when it cannot be opened or read to its end. Every piece read is also
+// handed to `lines` when one is given (the walk is not ended).
+bool ReadFileDigest(const char* path, FileDigest* digest, SettingsLineWalk* lines = nullptr);

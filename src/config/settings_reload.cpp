@@ -4,6 +4,7 @@
 
 #include "config/file_digest.h"
 #include "config/ini_settings.h"
+#include "config/settings_lines.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/platform.h"
@@ -20,6 +21,10 @@ struct SettingsWatch {
     // A read of a changed file that waits for a second read to agree.
     bool pending = false;
     FileDigest pendingDigest;
+    // A change whose file could not be read (no free handle; on Windows an
+    // editor or a sync program holding it without sharing): the stamp was
+    // noted, so the change is kept here and the next look reads again.
+    bool unread = false;
 };
 
 SettingsWatch Watch;
@@ -35,18 +40,48 @@ bool SameStamp(const PlatformFileStamp& a, const PlatformFileStamp& b) {
     return a.size == b.size && a.writeTime == b.writeTime;
 }
 
+// What one read of the file found: its digest, and whether a UTF-8 mark in
+// front of its first line hides a section of the plug-in from the profile
+// reader (config/settings_lines.h).
+struct SettingsFileRead {
+    FileDigest digest;
+    bool markHidesSection = false;
+};
+
+bool ReadSettingsFile(SettingsFileRead* read) {
+    SettingsLineWalk lines;
+    StartSettingsLines(lines, nullptr, nullptr);
+    if (!ReadFileDigest(WatchedPath(), &read->digest, &lines)) return false;
+    EndSettingsLines(lines);
+    read->markHidesSection = lines.markHidesSection;
+    return true;
+}
+
+enum class Take {
+    Taken,    // the settings are the file's now
+    Refused,  // the file is not taken as it stands: wait for its next change
+    Changed,  // written to while its keys were read: `after` waits for its second read
+    Unread,   // a read failed: try again at the next look
+};
+
 // Reads the settings from the file whose bytes gave `expected`, and keeps
 // them only when the file still gives those bytes afterwards (nothing wrote
 // to it while its keys were read, one open each) and is not empty. Otherwise
 // the settings are as before. `after` gets the digest read after the keys.
-bool TakeSettledFile(const FileDigest& expected, FileDigest* after) {
-    if (expected.size == 0) return false;  // an emptied file, not a wish for defaults
+Take TakeSettledFile(const SettingsFileRead& expected, FileDigest* after) {
+    if (expected.digest.size == 0) return Take::Refused;  // an emptied file, not a wish for defaults
+    // An editor that saves "as UTF-8" puts a mark in front of the first line,
+    // and the profile reader then loses the section that line opens: taking
+    // the file would put those settings back to their defaults, the reload
+    // key among them. The settings stay until the file is saved without it.
+    if (expected.markHidesSection) return Take::Refused;
     const SettingsRecord before = Settings;
     const bool read = ReadSettingsIfPresent();
-    const bool unchanged = ReadFileDigest(WatchedPath(), after) && *after == expected;
-    if (read && unchanged) return true;
+    const bool readAfter = ReadFileDigest(WatchedPath(), after);
+    if (read && readAfter && *after == expected.digest) return Take::Taken;
     Settings = before;
-    return false;
+    if (!readAfter || *after == expected.digest) return Take::Unread;
+    return Take::Changed;
 }
 
 // The file as it is now, looked at now.
@@ -66,12 +101,13 @@ void NoteSettingsFileLoaded() {
 void ResetSettingsWatch() { Watch = SettingsWatch{}; }
 
 bool ReloadSettingsNow() {
-    FileDigest first;
-    if (!ReadFileDigest(WatchedPath(), &first)) return false;
+    SettingsFileRead first;
+    if (!ReadSettingsFile(&first)) return false;
     FileDigest after;
-    if (!TakeSettledFile(first, &after)) return false;
+    if (TakeSettledFile(first, &after) != Take::Taken) return false;
     Look();
     Watch.pending = false;
+    Watch.unread = false;
     return true;
 }
 
@@ -87,25 +123,34 @@ void ReloadSettingsWhenChanged() {
     const bool present = Watch.present;
     const bool changed =
         !lookedBefore || present != wasPresent || (present && !SameStamp(Watch.stamp, before));
-    if (!changed && !Watch.pending) return;
+    if (!changed && !Watch.pending && !Watch.unread) return;
 
     // A file gone in the middle of a save is not written with defaults
     // beside the editor's: the settings stay until it is back.
-    FileDigest digest;
-    if (!present || !ReadFileDigest(WatchedPath(), &digest)) {
+    if (!present) {
+        Watch.pending = false;
+        Watch.unread = false;
+        return;
+    }
+    // A read that fails leaves the change pending rather than dropping it:
+    // its stamp is already noted, so no later look would see it again.
+    SettingsFileRead read;
+    Watch.unread = !ReadSettingsFile(&read);
+    if (Watch.unread) {
         Watch.pending = false;
         return;
     }
-    if (!Watch.pending || !(digest == Watch.pendingDigest)) {
+    if (!Watch.pending || !(read.digest == Watch.pendingDigest)) {
         Watch.pending = true;
-        Watch.pendingDigest = digest;
+        Watch.pendingDigest = read.digest;
         return;
     }
     // The same bytes a frame apart: the save is over. When the file was
     // written to while its keys were read, the new bytes wait for their
     // second read in turn.
     FileDigest after;
-    const bool taken = TakeSettledFile(digest, &after);
-    Watch.pending = !taken && after.size != 0 && !(after == digest);
+    const Take take = TakeSettledFile(read, &after);
+    Watch.pending = take == Take::Changed && after.size != 0;
     Watch.pendingDigest = after;
+    Watch.unread = take == Take::Unread;
 }

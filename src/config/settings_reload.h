@@ -8,7 +8,9 @@
 // when two reads give the same bytes and it is not empty, and it never
 // writes the file (a missing file is written with the defaults only at
 // start-up, by LoadSettings). A failed or unsettled reload keeps the settings
-// the plug-in has.
+// the plug-in has, and so does a file whose UTF-8 byte-order mark hides a
+// section from the profile reader (the reload key would go with it). A read
+// that fails leaves the change pending: it is read again at the next look.
 //
 // ReloadCheck (config/ini_settings.h) does the reloading each frame; with
 // RELOAD_CONFIG_KEY -1 a frame in which the file has not changed costs at

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "config/settings.h"
+#include "controls/key_command.h"
 #include "controls/host_controls.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
@@ -84,38 +85,51 @@ void PollKeys() {
 }
 
 // The first test that matches acts; when two settings share a code, the order
-// below decides which command it is.
+// of tests in HandledCommand decides which command it is.
 void HandleKey(int32_t code) {
     Player.trackStep = 0;
-    const bool list = Player.listMode;
-
-    if (code == Settings.BROWSE_LIST) {
-        ToggleList();
-    } else if (list && (code == Settings.LIST_CHOOSE || code == EnterKey)) {
-        ChooseListTrack();
-    } else if (list && (code == Settings.LIST_SCROLL_UP || code == UpKey)) {
-        if (Player.listCursor > 0) --Player.listCursor;
-    } else if (list && (code == Settings.LIST_SCROLL_DOWN || code == DownKey)) {
-        if (Player.listCursor < HostUserTrackCount() - 1) ++Player.listCursor;
-    } else if (list && code == LeftKey) {
-        StepStation(-1);
-    } else if (list && code == RightKey) {
-        StepStation(+1);
-    } else if (code >= FirstDigitKey && code <= LastDigitKey) {
-        SelectStation(code - FirstDigitKey);
-    } else if (code == Settings.PREVIOUS_TRACK) {
-        ChangeTrack(-1);
-    } else if (code == Settings.NEXT_TRACK) {
-        ChangeTrack(+1);
-    } else if (code == Settings.TOGGLE_SHUFFLE) {
-        ToggleShuffle();
-    } else if (code == Settings.VOLUME_UP) {
-        if (Player.volume < MaxVolume)
-            Player.volume = std::min(Player.volume + VolumeStep, MaxVolume);
-        ApplyVolume(Player.volume);  // also when the volume stayed
-    } else if (code == Settings.VOLUME_DOWN) {
-        if (Player.volume > 0) Player.volume = std::max(Player.volume - VolumeStep, 0);
-        ApplyVolume(Player.volume);
+    switch (HandledCommand(Settings, code, Player.listMode)) {
+        case KeyCommand::ToggleList:
+            ToggleList();
+            break;
+        case KeyCommand::ChooseTrack:
+            ChooseListTrack();
+            break;
+        case KeyCommand::ScrollUp:
+            if (Player.listCursor > 0) --Player.listCursor;
+            break;
+        case KeyCommand::ScrollDown:
+            if (Player.listCursor < HostUserTrackCount() - 1) ++Player.listCursor;
+            break;
+        case KeyCommand::PreviousStation:
+            StepStation(-1);
+            break;
+        case KeyCommand::NextStation:
+            StepStation(+1);
+            break;
+        case KeyCommand::SelectStation:
+            SelectStation(code - FirstDigitKey);
+            break;
+        case KeyCommand::PreviousTrack:
+            ChangeTrack(-1);
+            break;
+        case KeyCommand::NextTrack:
+            ChangeTrack(+1);
+            break;
+        case KeyCommand::ToggleShuffle:
+            ToggleShuffle();
+            break;
+        case KeyCommand::VolumeUp:
+            if (Player.volume < MaxVolume)
+                Player.volume = std::min(Player.volume + VolumeStep, MaxVolume);
+            ApplyVolume(Player.volume);  // also when the volume stayed
+            break;
+        case KeyCommand::VolumeDown:
+            if (Player.volume > 0) Player.volume = std::max(Player.volume - VolumeStep, 0);
+            ApplyVolume(Player.volume);
+            break;
+        case KeyCommand::None:
+            break;
     }
 }
 

@@ -1,12 +1,12 @@
 #include "core/startup_log.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "config/ini_settings.h"
+#include "config/settings_lines.h"
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/platform.h"
@@ -51,14 +51,6 @@ struct LogText {
     }
 };
 
-bool SameName(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 const char* FileNameOf(const char* path) {
     const char* name = path;
     for (const char* at = path; *at != '\0'; ++at)
@@ -98,29 +90,60 @@ void LogStations(LogText& log) {
         log.Line("%d more skipped files not listed", skipped - StartupLogSkippedShown);
 }
 
-bool IsKnownSection(const char* name) {
-    for (const SettingKey& key : SettingKeys)
-        if (SameName(name, key.section)) return true;
-    return false;
+// Why the reader passes over a line of the settings file, in the player's words.
+const char* PassedOverReason(const SettingsLine& line, char* out, size_t size) {
+    switch (line.kind) {
+        case SettingsLineKind::SettingWithoutValue:
+            return "no \"=\": the default applies";
+        case SettingsLineKind::RepeatedKey:
+            std::snprintf(out, size, "given again: line %u is the one read",
+                          unsigned(line.firstNumber));
+            return out;
+        case SettingsLineKind::UnknownKey:
+            return "not a setting";
+        case SettingsLineKind::UnknownSection:
+            return "not a section of the plug-in";
+        case SettingsLineKind::RepeatedSection:
+            return "a section given again: only the first is read, nothing under this one";
+        case SettingsLineKind::AboveSections:
+            return "above any section: not read";
+        case SettingsLineKind::UnclosedSection:
+            return "no closing bracket: not a section";
+        case SettingsLineKind::MarkedSection:
+            return "hidden by the byte-order mark in front of it: not a section to the game";
+        default:
+            return "";
+    }
 }
 
-bool IsKnownKey(const char* section, const char* name) {
-    for (const SettingKey& key : SettingKeys)
-        if (SameName(section, key.section) && SameName(name, key.key)) return true;
-    return false;
+// The start of a line is enough to find it in the file; a long one is cut.
+constexpr int ShownLineText = 256;
+
+struct PassedOverLines {
+    LogText* log;
+    const SettingsLineWalk* walk;
+    int count = 0;
+};
+
+void LogPassedOverLine(const SettingsLine& line, void* context) {
+    auto& passed = *static_cast<PassedOverLines*>(context);
+    if (line.kind == SettingsLineKind::MarkedSection && passed.walk->markHidesSection)
+        passed.log->Line(
+            "settings: the file is saved as UTF-8 with a byte-order mark, which hides its first "
+            "section [%s] from the game: the settings in it keep their defaults. To fix it, save "
+            "the file as ANSI (in Notepad: Save As, Encoding ANSI)",
+            passed.walk->hiddenSection);
+    if (!IsReportedSettingsLine(line.kind) || ++passed.count > PassedOverShown) return;
+    const bool longer = line.cut || std::strlen(line.text) > size_t(ShownLineText);
+    char reason[64];
+    passed.log->Line("  passed over line %u: %.*s%s (%s)", unsigned(line.number), ShownLineText,
+                     line.text, longer ? "..." : "",
+                     PassedOverReason(line, reason, sizeof reason));
 }
 
-char* Trim(char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    size_t size = std::strlen(text);
-    while (size > 0 && (text[size - 1] == ' ' || text[size - 1] == '\t' ||
-                        text[size - 1] == '\r' || text[size - 1] == '\n'))
-        text[--size] = '\0';
-    return text;
-}
-
-// The lines of the settings file the profile reader never looks at: keys
-// that are no setting and sections the plug-in does not have.
+// The lines of the settings file the profile reader passes over, as the one
+// judge of those lines tells them (the installation check reports the same),
+// read in small pieces: a line of any length is one line.
 void LogPassedOverSettings(LogText& log) {
     std::FILE* file = PlatformOpenFile(GamePath(SettingsFileRelativePath), "rb");
     if (file == nullptr) {
@@ -128,43 +151,13 @@ void LogPassedOverSettings(LogText& log) {
         return;
     }
     log.Line("settings: scripts\\jukelo.ini read");
-    char section[128] = {};
-    bool knownSection = false;
-    int passedOver = 0;
-    char buffer[512];
-    // A file saved as UTF-16 is read by the profile functions in full but
-    // has no lines this walk could tell apart.
-    const int first = std::fgetc(file), second = std::fgetc(file);
-    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
-        std::fclose(file);
-        return;
-    }
-    std::rewind(file);
-    for (int number = 1; std::fgets(buffer, sizeof buffer, file) != nullptr; ++number) {
-        char* text = Trim(buffer);
-        if (number == 1 && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text = Trim(text + 3);
-        if (*text == '\0' || *text == ';' || *text == '#') continue;
-        const char* why = nullptr;
-        if (*text == '[') {
-            char* close = std::strchr(text, ']');
-            if (close == nullptr) continue;
-            const size_t size = size_t(close - text - 1);
-            std::snprintf(section, sizeof section, "%.*s", int(size), text + 1);
-            knownSection = IsKnownSection(section);
-            if (!knownSection) why = "not a section of the plug-in";
-        } else if (knownSection) {
-            char name[128];
-            const char* equals = std::strchr(text, '=');
-            const size_t size = equals ? size_t(equals - text) : std::strlen(text);
-            std::snprintf(name, sizeof name, "%.*s", int(size), text);
-            if (!IsKnownKey(section, Trim(name))) why = "not a setting";
-        }
-        if (why == nullptr || ++passedOver > PassedOverShown) continue;
-        log.Line("  passed over line %d: %s (%s)", number, text, why);
-    }
+    SettingsLineWalk walk;
+    PassedOverLines passed{&log, &walk};
+    StartSettingsLines(walk, LogPassedOverLine, &passed);
+    WalkSettingsLines(file, walk);
     std::fclose(file);
-    if (passedOver > PassedOverShown)
-        log.Line("%d more settings lines passed over", passedOver - PassedOverShown);
+    if (passed.count > PassedOverShown)
+        log.Line("%d more settings lines passed over", passed.count - PassedOverShown);
 }
 
 void LogDeviceArt(LogText& log) {

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "controls/key_command.h"
 #include "controls/key_label.h"
 #include "core/radio_tables.h"
 #include "display/box_alpha.h"
@@ -139,24 +140,37 @@ void DrawRadioLines(LineStack& lines) {
     lines.Draw(StationDisplayName());
 }
 
+// The key among `candidates` that gives `command` when pressed in that mode,
+// or 0 when none does.
+int32_t KeyGiving(KeyCommand command, bool listMode, const int32_t* candidates, int count) {
+    for (int i = 0; i < count; ++i)
+        if (PressedCommand(Settings, candidates[i], listMode) == command) return candidates[i];
+    return 0;
+}
+
 // The folder-station hints name the key the settings bind to the command, so
-// a remapped key is the one the player is told to press. Enter chooses from
-// the list whatever LIST_CHOOSE says, so a LIST_CHOOSE of 0 still reads RET.
-// With BROWSE_LIST at 0 no key opens the list and there is nothing to hint.
+// a remapped key is the one the player is told to press. A hint names only a
+// key that does what it says, or none: a binding outside the key codes never
+// fires, and a key shared with the list key closes the list instead, since
+// that key is tested first. Enter chooses from the list whatever LIST_CHOOSE
+// says, so it stands in when LIST_CHOOSE does not choose.
 // Written into a buffer of the panel's own: a frame allocates nothing.
 const char* HelperText() {
     if (IsRadioOff()) return "Press Left or Right to switch channels.";
     if (IsRadioStation(Player.currentStation)) return "Playing in-game radio stations...";
     static char text[48];
     char key[16];
-    if (Player.listMode) {
-        const int32_t choose = Settings.LIST_CHOOSE != 0 ? Settings.LIST_CHOOSE : EnterKeyCode;
+    const bool listMode = Player.listMode;
+    if (listMode) {
+        const int32_t choosers[] = {Settings.LIST_CHOOSE, EnterKeyCode};
+        const int32_t choose = KeyGiving(KeyCommand::ChooseTrack, true, choosers, 2);
+        if (choose == 0) return nullptr;
         std::snprintf(text, sizeof text, "Press %s to play song.", KeyLabel(choose, key, sizeof key));
         return text;
     }
-    if (Settings.BROWSE_LIST == 0) return nullptr;
-    std::snprintf(text, sizeof text, "Press %s to show list.",
-                  KeyLabel(Settings.BROWSE_LIST, key, sizeof key));
+    const int32_t browse = KeyGiving(KeyCommand::ToggleList, false, &Settings.BROWSE_LIST, 1);
+    if (browse == 0) return nullptr;
+    std::snprintf(text, sizeof text, "Press %s to show list.", KeyLabel(browse, key, sizeof key));
     return text;
 }
 

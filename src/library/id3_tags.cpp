@@ -33,12 +33,15 @@ void StoreText(char*& field, const char* text) {
 
 constexpr uint16_t ByteOrderMark = 0xFEFF;
 
-// Converts the zero-ended UTF-16 text into `out`. A byte-order mark at its
-// start (a UTF-8 text written with one, or a UTF-16 text whose mark was
-// written twice) is no character: the code page has none for it and would
-// show a "?" in front of the text.
-void ConvertWide(const uint16_t* wide, char* out) {
-    if (wide[0] == ByteOrderMark) ++wide;
+// Converts the zero-ended UTF-16 text into `out`. A byte-order mark is no
+// character wherever it stands (a UTF-8 text written with one, a UTF-16 text
+// whose mark was written twice, or texts joined with their marks): the code
+// page has none for it and would show a "?" in its place.
+void ConvertWide(uint16_t* wide, char* out) {
+    uint16_t* kept = wide;
+    for (const uint16_t* at = wide; *at != 0; ++at)
+        if (*at != ByteOrderMark) *kept++ = *at;
+    *kept = 0;
     const AnsiText converted = WideToAnsi(wide);
     std::memcpy(out, converted.text, sizeof converted.text);
 }
@@ -145,7 +148,14 @@ void DecodeTextFrame(const uint8_t* data, uint32_t size, char* out) {
         if (!littleEndian && !bigEndian) return;
         DecodeUtf16(data + 3, (size - 3) / 2, bigEndian, out);
     } else if (encoding == 2) {
-        DecodeUtf16(data + 1, (size - 1) / 2, true, out);
+        // Big-endian without a mark, says the encoding byte; yet some taggers
+        // write a mark here all the same, little-endian ones too. A mark that
+        // leads the text is honoured, or every letter would come out as the
+        // wrong character.
+        const bool littleEndian = size >= 3 && data[1] == 0xFF && data[2] == 0xFE;
+        const bool marked = littleEndian || (size >= 3 && data[1] == 0xFE && data[2] == 0xFF);
+        const uint32_t skip = marked ? 2 : 0;
+        DecodeUtf16(data + 1 + skip, (size - 1 - skip) / 2, !littleEndian, out);
     }
 }
 

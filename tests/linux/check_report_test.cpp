@@ -509,6 +509,28 @@ std::vector<CheckCase> Cases() {
           {"warning", "line 3: NEXT_TRACK is given again: the first, on line 2, wins"},
           {"warning", "line 4: \"[LIST_UI\" lacks its closing bracket: not a section, ignored"}},
          {{"NEXT_TRACK", "34"}, {"VOLUME_UP", "100"}}},
+        // The start-up log tells these lines from the same judge.
+        {"the lines the start-up log tells",
+         [](const TempDir& g) {
+             WriteIni(g, "NEXT_TRACK=39\r\n[KEYBINDS]\r\n; " + std::string(1200, 'c') +
+                             "\r\nVOLUME_UP=100\r\n[LIST_UI]\r\nLINE_GAP=33\r\nline_gap=44\r\n"
+                             "[KEYBINDS]\r\nBROWSE_LIST=77\r\n[COMMON_UI]\r\nX=" +
+                             std::string(1 << 20, 'x') + "\r\nITEM_PADDING_X=5\r\nFOO=1\r\n");
+         },
+         0,
+         "warning",
+         {{"warning", "line 7: LINE_GAP is given again: the first, on line 6, wins"},
+          {"warning",
+           "line 8: section [KEYBINDS] is given again: the plug-in reads only the first, "
+           "nothing under this one"},
+          {"warning", "line 11: unknown key X in [COMMON_UI]: ignored"},
+          {"warning", "line 13: unknown key FOO in [COMMON_UI]: ignored"},
+          {"warning", "line 1: outside any section: the plug-in reads nothing there"}},
+         {{"NEXT_TRACK", "34"},
+          {"VOLUME_UP", "100"},
+          {"LINE_GAP", "33.00"},
+          {"BROWSE_LIST", "76"},
+          {"ITEM_PADDING_X", "5.00"}}},
         {"byte-order mark, UTF-8",
          [](const TempDir& g) {
              WriteIni(g,
@@ -534,15 +556,17 @@ std::vector<CheckCase> Cases() {
          {{"NEXT_TRACK", "39"}}},
         {"key codes out of range",
          [](const TempDir& g) {
-             WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=300\nVOLUME_DOWN=-5\nRELOAD_CONFIG_KEY=255\n");
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRACK=300\nVOLUME_DOWN=-5\nRELOAD_CONFIG_KEY=256\n"
+                      "VOLUME_UP=255\n");
          },
          0,
          "warning",
          {{"warning",
-           "NEXT_TRACK is 300, outside the key codes 1 to 254: no key gives it, the command never "
+           "NEXT_TRACK is 300, outside the key codes 1 to 255: no key gives it, the command never "
            "fires"},
-          {"warning", "VOLUME_DOWN is -5, outside the key codes 1 to 254"},
-          {"warning", "RELOAD_CONFIG_KEY is 255, outside the key codes 1 to 254"}}},
+          {"warning", "VOLUME_DOWN is -5, outside the key codes 1 to 255"},
+          {"warning", "RELOAD_CONFIG_KEY is 256, outside the key codes 1 to 255"}}},
         {"reload on every frame",
          [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=-1\n"); },
          0,
@@ -556,11 +580,51 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "NEXT_TRACK and TOGGLE_SHUFFLE are both key 34"},
-          {"warning", "VOLUME_UP and digit 1 are both key 49"},
-          {"warning", "LIST_SCROLL_UP and LIST_SCROLL_DOWN are both key 40"},
-          {"warning", "BROWSE_LIST and LIST_CHOOSE are both key 76"}},
+         {{"warning",
+           "NEXT_TRACK and TOGGLE_SHUFFLE are both key 34: two commands on one key, with the list "
+           "closed a press gives only NEXT_TRACK"},
+          {"warning",
+           "VOLUME_UP and digit 1 are both key 49: two commands on one key, with the list closed "
+           "a press gives only digit 1"},
+          {"warning",
+           "LIST_SCROLL_UP and LIST_SCROLL_DOWN are both key 40: two commands on one key, with "
+           "the list open a press gives only LIST_SCROLL_UP"},
+          {"warning",
+           "BROWSE_LIST and LIST_CHOOSE are both key 76: two commands on one key, with the list "
+           "open a press gives only BROWSE_LIST"}},
          {{"LIST_CHOOSE", "76"}}},
+        // The key poll runs before the reload and reports a press once, so a
+        // command on the reload key wins wherever the poll asks that key.
+        {"the reload key on a command",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=34\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "RELOAD_CONFIG_KEY and NEXT_TRACK are both key 34: two commands on one key, with the "
+           "list closed a press gives only NEXT_TRACK"}}},
+        {"the reload key on the list key",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=76\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "BROWSE_LIST and RELOAD_CONFIG_KEY are both key 76: two commands on one key, a press "
+           "gives only BROWSE_LIST"}}},
+        {"the list key on Enter",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\nBROWSE_LIST=13\nLIST_CHOOSE=76\nNEXT_TRACK=13\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "BROWSE_LIST and NEXT_TRACK are both key 13: two commands on one key, with the list "
+           "closed a press gives only BROWSE_LIST"},
+          {"warning",
+           "BROWSE_LIST and LIST_CHOOSE are both key 13: two commands on one key, with the list "
+           "open a press gives only BROWSE_LIST"}}},
         {"device off screen",
          [](const TempDir& g) { WriteIni(g, "[COMMON_UI]\nJUKELO_POS=700 300 900 120\n"); },
          0,

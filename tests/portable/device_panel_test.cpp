@@ -247,6 +247,42 @@ TEST_F(DevicePanel, HelperTextNamesTheBoundKey) {
     }
 }
 
+// A hint names only a key that does what it says, or none: a binding outside
+// the key codes never fires, and a key shared with the list key closes the
+// list, since the list key is tested first; Enter chooses whatever
+// LIST_CHOOSE says.
+TEST_F(DevicePanel, HelperTextNamesOnlyAKeyThatDoesWhatItSays) {
+    struct Case {
+        const char* setting;
+        int32_t browse;
+        int32_t choose;
+        bool listOpen;
+        const char* helper;
+    };
+    const Case cases[] = {
+        {"list key beyond the key codes", 300, 13, false, "<none>"},
+        {"list key -1", -1, 13, false, "<none>"},
+        {"list key 256", 256, 13, false, "<none>"},
+        {"list key 255", 255, 13, false, "Press KEY255 to show list."},
+        {"choose key beyond the key codes: Enter", 76, 300, true, "Press RET to play song."},
+        {"choose key -1: Enter", 76, -1, true, "Press RET to play song."},
+        {"choose on the list key: Enter", 76, 76, true, "Press RET to play song."},
+        {"list on Enter, choose on L", 13, 76, true, "Press L to play song."},
+        {"list on Enter, choose on Enter: nothing chooses", 13, 13, true, "<none>"},
+        {"list on Enter, choose off: nothing chooses", 13, 0, true, "<none>"},
+        {"list on Enter, choose beyond the key codes", 13, 300, true, "<none>"},
+    };
+    PlayFolderTrack({"T", "A", "L"});
+    for (const Case& c : cases) {
+        SimClearDisplayCalls();
+        Settings.BROWSE_LIST = c.browse;
+        Settings.LIST_CHOOSE = c.choose;
+        Player.listMode = c.listOpen;
+        DrawDevicePanel();
+        EXPECT_EQ(HelperLine(), c.helper) << c.setting;
+    }
+}
+
 TEST_F(DevicePanel, HelperLinePlacedFromTheSpriteCorner) {
     MakeCurrent(RadioOffIndex());
     Settings.HELPER_TEXT_OFFSET = {9.0f, 10.0f};

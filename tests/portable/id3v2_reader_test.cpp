@@ -335,6 +335,22 @@ std::vector<Id3v2Case> Utf8Cases() {
         {"Utf16WithoutMarkFieldStartingWithOne",
          Tag(3, TextFrame(3, "TALB", 2, id3::Utf16Be(u"\uFEFFAlbum", false))) + Audio(),
          std::nullopt, std::nullopt, "Album"},
+        // Encoding 2 says big-endian without a mark, yet a leading mark of
+        // either order decides how the units are read.
+        {"Utf16WithoutMarkHoldingLittleEndianMark",
+         Tag(3, TextFrame(3, "TALB", 2, id3::Utf16Le(u"Album"))) + Audio(), std::nullopt,
+         std::nullopt, "Album"},
+        {"Utf16WithoutMarkHoldingBigEndianMark",
+         Tag(3, TextFrame(3, "TALB", 2, id3::Utf16Be(u"Album"))) + Audio(), std::nullopt,
+         std::nullopt, "Album"},
+        // A mark inside the text (texts joined with their marks) is dropped too.
+        {"Utf16MarkInsideText", Tag(3, TextFrame(3, "TPE1", 1, id3::Utf16Le(u"AB\uFEFFCD"))) + Audio(),
+         std::nullopt, "ABCD"},
+        {"Utf16BigEndianMarkInsideText",
+         Tag(3, TextFrame(3, "TPE1", 2, id3::Utf16Be(u"AB\uFEFFCD\uFEFF", false))) + Audio(),
+         std::nullopt, "ABCD"},
+        {"Utf8MarkInsideText", Tag(3, TextFrame(3, "TIT2", 3, "AB\xEF\xBB\xBF" "CD")) + Audio(),
+         "ABCD"},
     };
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/sim/sim_display.h"
+#include "config/settings.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/plugin_reset.h"
@@ -100,6 +101,76 @@ TEST_F(StartupLog, ListsStationsSkippedFilesPassedOverSettingsAndTheArt) {
     EXPECT_EQ(CountStarting(lines, "  passed over"), 2);  // X=1 lies in the passed-over section
     EXPECT_EQ(lines.back(),
               "device art: models\\jukelo_iii.txd did not load: the texts show without it");
+}
+
+std::vector<std::string> PassedOver(const std::vector<std::string>& lines) {
+    std::vector<std::string> passed;
+    for (const std::string& line : lines)
+        if (line.rfind("  passed over", 0) == 0) passed.push_back(line);
+    return passed;
+}
+
+// The log tells the lines the reader passes over as the installation check
+// does, from the same judge: a line of any length is one line, so the line
+// numbers after it stay right, and a line of a megabyte shows as its start.
+TEST_F(StartupLog, TellsThePassedOverSettingsLinesAsTheReaderTakesThem) {
+    const std::string megabyte(1 << 20, 'x');
+    game.WriteFile("scripts/jukelo.ini",
+                   "NEXT_TRACK=39\r\n"                        // 1: above any section
+                   "[KEYBINDS]\r\n"                           // 2
+                   "; " + std::string(1200, 'c') + "\r\n"     // 3: a long comment
+                   "VOLUME_UP=100\r\n"                        // 4
+                   "[LIST_UI]\r\n"                            // 5
+                   "LINE_GAP=33\r\n"                          // 6
+                   "line_gap=44\r\n"                          // 7: given again
+                   "[KEYBINDS]\r\n"                           // 8: given again
+                   "BROWSE_LIST=77\r\n"                       // 9: under it, not read
+                   "[COMMON_UI]\r\n"                          // 10
+                   "X=" + megabyte + "\r\n"                   // 11: a megabyte
+                   "ITEM_PADDING_X=5\r\n"                     // 12
+                   "FOO=1\r\n");                              // 13
+    SimStartGraphics();
+    ASSERT_TRUE(Player.startedUp);
+
+    // What the reader made of it.
+    EXPECT_EQ(Settings.NEXT_TRACK, 34);
+    EXPECT_EQ(Settings.VOLUME_UP, 100);
+    EXPECT_EQ(Settings.LINE_GAP, 33.0f);
+    EXPECT_EQ(Settings.BROWSE_LIST, 76);
+    EXPECT_EQ(Settings.ITEM_PADDING_X, 5.0f);
+
+    const std::string log = ReadLog(game);
+    EXPECT_LT(log.size(), 4096u);
+    const std::vector<std::string> passed = PassedOver(Lines(log));
+    ASSERT_EQ(passed.size(), 5u) << log;
+    EXPECT_EQ(passed[0], "  passed over line 1: NEXT_TRACK=39 (above any section: not read)");
+    EXPECT_EQ(passed[1], "  passed over line 7: line_gap=44 (given again: line 6 is the one read)");
+    EXPECT_EQ(passed[2],
+              "  passed over line 8: [KEYBINDS] (a section given again: only the first is read, "
+              "nothing under this one)");
+    EXPECT_EQ(passed[3], "  passed over line 11: X=" + std::string(254, 'x') + "... (not a setting)");
+    EXPECT_EQ(passed[4], "  passed over line 13: FOO=1 (not a setting)");
+}
+
+// Saved as UTF-8 with a mark, the file's first section is lost to the
+// profile reader: the log says so, and how to save it instead.
+TEST_F(StartupLog, NamesTheByteOrderMarkThatHidesTheFirstSectionAndTheFix) {
+    game.WriteFile("scripts/jukelo.ini",
+                   "\xEF\xBB\xBF[KEYBINDS]\r\nNEXT_TRACK=39\r\n[LIST_UI]\r\nLINE_GAP=9\r\n");
+    SimStartGraphics();
+    const std::vector<std::string> lines = Lines(ReadLog(game));
+    EXPECT_TRUE(Has(lines,
+                    "settings: the file is saved as UTF-8 with a byte-order mark, which hides its "
+                    "first section [KEYBINDS] from the game: the settings in it keep their "
+                    "defaults. To fix it, save the file as ANSI (in Notepad: Save As, Encoding "
+                    "ANSI)"))
+        << ReadLog(game);
+    const std::vector<std::string> passed = PassedOver(lines);
+    ASSERT_EQ(passed.size(), 2u);
+    EXPECT_EQ(passed[0],
+              "  passed over line 1: \xEF\xBB\xBF[KEYBINDS] (hidden by the byte-order mark in "
+              "front of it: not a section to the game)");
+    EXPECT_EQ(passed[1], "  passed over line 2: NEXT_TRACK=39 (above any section: not read)");
 }
 
 TEST_F(StartupLog, OnAnotherReleaseSaysWhyThePluginStaysOffAndWritesNothingElse) {
