@@ -23,7 +23,7 @@ bool GameFolderRefusal(char* reason, size_t reasonSize, char* detail, size_t det
     if (GamePath("")[0] != '\0') return false;
     std::snprintf(reason, reasonSize,
                   "Jukelo cannot reach the game's folder: its path has letters outside this "
-                  "system's code page, or is too long. Move the game to a shorter path in "
+                  "system's code page, or is too long: move the game to a shorter path in "
                   "Western letters");
     std::snprintf(detail, detailSize, "FILESYSTEM: Failed to retrieve game dir path");
     return true;

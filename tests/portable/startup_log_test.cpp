@@ -255,14 +255,16 @@ TEST_F(StartupLog, StaysWithinItsLimitAndSaysWhereItStops) {
 
 // Wherever the limit falls inside a line, the log stops with its note and
 // within its limit: the passed-over settings lines grow a byte at a time, over
-// enough lengths that the limit moves across more than one whole line.
+// enough lengths that the limit moves across more than one whole line (the
+// lines stay short enough for the log to show them whole, and the limit falls
+// among them: from the 20th of them at the shortest to the 16th).
 TEST_F(StartupLog, StaysWithinItsLimitWhereverTheLimitFallsInALine) {
     const std::string longName(180, 'n');
     for (int i = 0; i < 60; ++i)
         game.WriteFile("mp3_stations/Long/" + longName + std::to_string(100 + i) + ".mp3", "x");
     game.WriteFile("scripts/jukelo.ini", "");
     SimStartGraphics();
-    for (size_t keyLength = 280; keyLength < 280 + 48; ++keyLength) {
+    for (size_t keyLength = 164; keyLength < 164 + 48; ++keyLength) {
         SCOPED_TRACE(testing::Message() << "keys of " << keyLength << " letters");
         std::string line = "UNKNOWN_";
         line.append(keyLength, 'k');
@@ -270,6 +272,9 @@ TEST_F(StartupLog, StaysWithinItsLimitWhereverTheLimitFallsInALine) {
         std::string ini = "[KEYBINDS]\r\n";
         for (int i = 0; i < 20; ++i) ini += line;
         game.WriteFile("scripts/jukelo.ini", ini);
+        // A start-up log of its own each time: once this game's log has been
+        // started, every further write adds to the file.
+        fs::remove(game.path() / "scripts" / "jukelo.log");
         WriteStartupLog();
         const std::string log = ReadLog(game);
         EXPECT_LE(log.size(), StartupLogLimit);
