@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "apps/check/check_disk.h"
+#include "apps/check/virtual_store.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
 
@@ -50,4 +53,47 @@ std::string CheckFullPath(const std::string& path) {
     char here[PATH_MAX];
     if (::getcwd(here, sizeof here) == nullptr) return path;
     return std::string(here) + "/" + path;
+}
+
+namespace {
+
+int64_t Ticks(const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+}  // namespace
+
+std::optional<int64_t> CheckWriteTime(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return Ticks(info.st_mtim);
+}
+
+// The status change time stands for Windows' creation time: copying,
+// unpacking or renaming a file sets it.
+std::optional<int64_t> CheckPlacedTime(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return std::max(Ticks(info.st_mtim), Ticks(info.st_ctim));
+}
+
+// A folder nobody has the write permission on counts as closed even for the
+// superuser, whom permissions do not stop: players do not run as that.
+bool CheckMayWriteIn(const std::string& folder) {
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return (info.st_mode & 0222) != 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool CheckIsReadOnlyFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
+}
+
+// Windows' own environment names the protected folders and the user's local
+// application data; here the same variables, when set, stand in for them.
+std::optional<std::string> CheckVirtualStoreOf(const std::string& folder) {
+    std::vector<std::string> roots;
+    for (const char* name : {"ProgramFiles", "ProgramFiles(x86)"})
+        if (const char* value = std::getenv(name)) roots.push_back(value);
+    const char* localAppData = std::getenv("LOCALAPPDATA");
+    return VirtualStorePath(folder, roots, localAppData ? localAppData : "", '/');
 }

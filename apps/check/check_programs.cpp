@@ -199,7 +199,25 @@ CheckSection CheckPluginFiles(const std::string& gameDir) {
                                      "one can run; keep " +
                                      keep->where + " and delete " + remove});
     }
-    if (!copies.empty()) return section;
+    // Copies kept under a name the loader skips: harmless beside a loaded
+    // copy, the fix where there is none.
+    const std::vector<PluginCopy> skipped = SkippedPluginCopies(gameDir);
+    for (const PluginCopy& copy : skipped)
+        section.lines.push_back(
+            loaded.empty() && copies.empty()
+                ? CheckLine{CheckMark::Problem,
+                            copy.where +
+                                " is a copy of the plug-in that the loader skips: it loads only "
+                                "names ending in .asi (rename it to jukelo.asi to use it)",
+                            {},
+                            {{"file", copy.path}}}
+                : CheckLine{CheckMark::Ok,
+                            copy.where +
+                                " is a copy of the plug-in that the loader skips, as its name "
+                                "does not end in .asi (delete it if you do not need it)",
+                            {},
+                            {{"file", copy.path}}});
+    if (!copies.empty() || !skipped.empty()) return section;
 
     if (const std::optional<std::string> nested = NestedPackageFolder(gameDir)) {
         section.lines.push_back({CheckMark::Problem,

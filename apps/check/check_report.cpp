@@ -36,7 +36,9 @@ struct Verdict {
     int exitCode;
 };
 
-Verdict Judge(const std::vector<CheckSection>& sections) {
+// `stopped`: why the last start's log says the plug-in did not run; that
+// decides, whatever else was found.
+Verdict Judge(const std::vector<CheckSection>& sections, const std::string& stopped) {
     int problems = 0, warnings = 0;
     for (const CheckSection& section : sections)
         for (const CheckLine& line : section.lines) {
@@ -46,6 +48,13 @@ Verdict Judge(const std::vector<CheckSection>& sections) {
     auto count = [](int n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
+    if (!stopped.empty())
+        return {
+            CheckMark::Problem,
+            "the plug-in will not run: " + stopped +
+                (problems > 1 ? " (and fix the " + count(problems - 1, "other problem") + " above)"
+                              : ""),
+            ExitStopped};
     if (problems > 0)
         return {CheckMark::Problem,
                 "the plug-in will not run: fix the " + count(problems, "problem") + " above",
@@ -80,7 +89,7 @@ void PrintText(const char* program, const std::string& gameDir,
         }
     }
     std::printf("\n%-10s %s\n", (std::string(MarkWord(verdict.mark)) + ":").c_str(),
-                verdict.text.c_str());
+                AsUtf8(verdict.text).c_str());
 }
 
 void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sections,
@@ -119,6 +128,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     SimResetHost(config);
 
     std::vector<CheckSection> sections;
+    std::string stopped;
     sections.push_back(CheckHostExecutable(gameDir, exeFile));
     sections.push_back(CheckPluginFiles(gameDir));
     // The package unpacked into a folder of its own: the art, the stations and
@@ -128,12 +138,17 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
         sections.push_back(CheckDeviceArt());
         sections.push_back(CheckStations());
         sections.push_back(CheckSettings());
-        if (std::optional<CheckSection> log = CheckLastLog()) sections.push_back(std::move(*log));
+        if (CheckSection writes = CheckPluginWrites(gameDir); !writes.lines.empty())
+            sections.push_back(std::move(writes));
+        if (std::optional<LastStart> last = CheckLastLog(gameDir)) {
+            sections.push_back(std::move(last->section));
+            stopped = last->stopped;
+        }
     }
     ResetPluginToLoaded();
     CheckDiskReadOnly(false);
 
-    const Verdict verdict = Judge(sections);
+    const Verdict verdict = Judge(sections, stopped);
     if (json)
         PrintJson(gameDir, sections, verdict);
     else

@@ -40,5 +40,15 @@ CheckSection CheckPluginFiles(const std::string& gameDir);
 CheckSection CheckDeviceArt();
 CheckSection CheckStations();
 CheckSection CheckSettings();
-// None when the plug-in has written no log in the game folder.
-std::optional<CheckSection> CheckLastLog();
+// The folders and files the plug-in writes: whether it can, and where
+// Windows puts its writes when the game lies in a protected folder.
+CheckSection CheckPluginWrites(const std::string& gameDir);
+
+// The plug-in's log of its last start, and when that log, still of this
+// installation, says the plug-in stayed off or stopped, why (for the verdict).
+struct LastStart {
+    CheckSection section;
+    std::string stopped;  // empty when it ran or the log is of an earlier start
+};
+// None when the plug-in has written no log for the game folder.
+std::optional<LastStart> CheckLastLog(const std::string& gameDir);

@@ -14,6 +14,7 @@
 #include "apps/check/check_disk.h"
 #include "apps/check/check_files.h"
 #include "apps/check/check_report.h"
+#include "apps/check/plugin_places.h"
 #include "apps/check/settings_lines.h"
 #include "apps/check/settings_sense.h"
 #include "config/ini_settings.h"
@@ -37,9 +38,7 @@ void AddMisnamedSettings(const std::string& gameDir, const std::string& scripts,
         present ? "copy the edits into jukelo.ini and delete it" : "rename it to jukelo.ini";
     for (const std::string& file : FilesEndingIn(scripts, "")) {
         const std::string name = FileNameOf(file);
-        if (!StartsWith(name, "jukelo") || ::strcasecmp(name.c_str(), "jukelo.ini") == 0 ||
-            ::strcasecmp(name.c_str(), "jukelo.log") == 0 || NameEndsWith(name, ".asi"))
-            continue;
+        if (!IsMisnamedSettingsName(name)) continue;
         lines.push_back({CheckMark::Warning, "scripts\\" + name +
                                                  " is not read: the plug-in reads only "
                                                  "scripts\\jukelo.ini, so the edits in it are "

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <tuple>
 
 #include "apps/check/check_files.h"
@@ -30,8 +32,16 @@ std::string AsciiAt(const std::string& bytes, size_t at) {
     return text;
 }
 
+// Whether `name` starts with `start` and holds `part` after it, letter case
+// aside.
+bool NameHolds(const std::string& name, const char* start, const char* part) {
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind(start, 0) == 0 && lower.find(part, std::strlen(start)) != std::string::npos;
+}
+
 bool IsPluginCopy(const std::string& file) {
-    if (SameName(FileNameOf(file), PluginFileName)) return true;
+    if (IsPluginCopyName(FileNameOf(file))) return true;
     const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
     return bytes && IsPluginFile(*bytes);
 }
@@ -54,6 +64,13 @@ void CollectStrays(const std::string& folder, const std::string& shown, int dept
 }
 
 }  // namespace
+
+bool IsPluginCopyName(const std::string& name) { return NameHolds(name, "jukelo", ".asi"); }
+
+bool IsMisnamedSettingsName(const std::string& name) {
+    return !IsPluginCopyName(name) && NameHolds(name, "jukelo", ".ini") &&
+           !SameName(name, "jukelo.ini");
+}
 
 bool IsPluginFile(std::span<const uint8_t> file) {
     PeImage image;
@@ -88,6 +105,22 @@ std::vector<PluginCopy> FindPluginCopies(const std::string& gameDir) {
             if (!IsPluginCopy(file)) continue;
             const std::string name = FileNameOf(file);
             copies.push_back({file, name + " in " + shown, SameName(name, PluginFileName), inGame});
+        }
+    }
+    return copies;
+}
+
+std::vector<PluginCopy> SkippedPluginCopies(const std::string& gameDir) {
+    std::vector<PluginCopy> copies;
+    const std::optional<std::string> scripts = SubfolderNamed(gameDir, "scripts");
+    for (const auto& [folder, shown, inGame] :
+         {std::tuple{std::optional<std::string>(gameDir), "the game folder", true},
+          std::tuple{scripts, "scripts\\", false}}) {
+        if (!folder) continue;
+        for (const std::string& file : FilesEndingIn(*folder, "")) {
+            const std::string name = FileNameOf(file);
+            if (IsPluginCopyName(name) && !NameEndsWith(name, ".asi"))
+                copies.push_back({file, name + " in " + shown, false, inGame});
         }
     }
     return copies;

@@ -1,6 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "apps/check/check_disk.h"
+#include "apps/check/virtual_store.h"
 
 const char CheckPathSeparator = '\\';
 
@@ -44,4 +48,66 @@ std::string CheckFullPath(const std::string& path) {
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full) return path;
     return std::string(full, length);
+}
+
+namespace {
+
+int64_t Ticks(const FILETIME& time) {
+    return int64_t((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributesOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return data;
+}
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH + 1];
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length == 0 || length >= sizeof value ? std::string() : std::string(value, length);
+}
+
+}  // namespace
+
+std::optional<int64_t> CheckWriteTime(const std::string& path) {
+    const auto data = AttributesOf(path);
+    if (!data) return std::nullopt;
+    return Ticks(data->ftLastWriteTime);
+}
+
+// Unpacking or copying a file gives it a new creation time and keeps its
+// write time.
+std::optional<int64_t> CheckPlacedTime(const std::string& path) {
+    const auto data = AttributesOf(path);
+    if (!data) return std::nullopt;
+    return std::max(Ticks(data->ftLastWriteTime), Ticks(data->ftCreationTime));
+}
+
+// Folder permissions are asked the only reliable way: by creating a file
+// that the system removes as soon as it is closed. A check that is itself
+// redirected to the VirtualStore finds the folder writable, as the host does.
+bool CheckMayWriteIn(const std::string& folder) {
+    const std::string probe = folder + "\\jukelo-check-probe.tmp";
+    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool CheckIsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ==
+               FILE_ATTRIBUTE_READONLY;
+}
+
+// Windows redirects writes from Vista on, which is also when it began to
+// set %LOCALAPPDATA%: on XP the variable is missing and nothing is redirected.
+std::optional<std::string> CheckVirtualStoreOf(const std::string& folder) {
+    std::vector<std::string> roots;
+    for (const char* name : {"ProgramFiles", "ProgramFiles(x86)"})
+        if (const std::string value = Environment(name); !value.empty()) roots.push_back(value);
+    return VirtualStorePath(folder, roots, Environment("LOCALAPPDATA"), '\\');
 }

@@ -186,11 +186,11 @@ size_t ComposeStartupLog(char* out) {
     else
         log.Line("host release: none the plug-in knows");
     if (!StartStatus.active) {
-        log.Line("the plug-in stays off: %s", StartStatus.reason);
+        log.Line("%s%s", StartupLogStaysOffLead, StartStatus.reason);
         if (StartStatus.detail[0] != '\0') log.Line("  %s", StartStatus.detail);
         return log.length;
     }
-    log.Line("the plug-in runs");
+    log.Line("%s", StartupLogRunsLine);
     LogStations(log);
     LogPassedOverSettings(log);
     LogDeviceArt(log);
@@ -267,7 +267,7 @@ void NoteStopInStartupLog() {
     char now[32];
     PlatformLocalDateTime(now, sizeof now);
     char text[3 * PluginStatusTextSize];
-    int length = std::snprintf(text, sizeof text, "%s the plug-in stopped: %s\r\n", now,
+    int length = std::snprintf(text, sizeof text, "%s %s%s\r\n", now, StartupLogStoppedLead,
                                StartStatus.reason);
     if (length > 0 && StartStatus.detail[0] != '\0' && size_t(length) < sizeof text)
         length += std::snprintf(text + length, sizeof text - size_t(length), "  %s\r\n",

@@ -16,6 +16,14 @@ inline constexpr size_t StartupLogLimit = 16 * 1024;
 inline constexpr int StartupLogSkippedShown = 50;
 inline constexpr const char* StartupLogRelativePath = "\\scripts\\jukelo.log";
 
+// The lines that say how a start ended, as the check reads them back: the
+// whole line "the plug-in runs", or one of the leads followed by the reason in
+// the player's words and, on the next line, the detail indented by two
+// spaces. A stop is added later, after the date and time and a space.
+inline constexpr const char* StartupLogRunsLine = "the plug-in runs";
+inline constexpr const char* StartupLogStaysOffLead = "the plug-in stays off: ";
+inline constexpr const char* StartupLogStoppedLead = "the plug-in stopped: ";
+
 // The log's text for the present state, in `out` (at most StartupLogLimit
 // bytes, no terminator); answers its length.
 size_t ComposeStartupLog(char* out);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,6 +90,8 @@ struct CheckCase {
     std::vector<Expected> lines;
     std::map<std::string, std::string> values = {};  // setting -> effective value
     std::string extraArguments = "";
+    std::string environment = "";  // before the command; "{dir}" is the game folder
+    std::string verdictText = "";  // a part of the verdict's text
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
@@ -96,6 +99,30 @@ void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 void Remove(const TempDir& game, const std::string& relative) {
     fs::remove_all(game.path() / relative);
 }
+
+// A start-up log as the plug-in writes it, ending in `end`.
+std::string StartLog(const std::string& end) {
+    return "Jukelo 1.0.0\r\nstarted: 2026-12-01 18:00:00\r\ngame folder: C:\\Games\\Host\r\n"
+           "host release: 100 (the game's version 1.0)\r\n" +
+           end;
+}
+
+// Writes `relative` with its write time `hours` from now: ahead of every
+// file of the game, or behind them.
+void WriteDated(const TempDir& game, const std::string& relative, const std::string& bytes,
+                int hours) {
+    const fs::path file = game.WriteFile(relative, bytes);
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(hours));
+}
+
+constexpr const char* OffReason =
+    "the game's code at 0x57D690 was changed by another mod: remove that mod or install the "
+    "game again";
+constexpr const char* OffLines =
+    "the plug-in stays off: the game's code at 0x57D690 was changed by another mod: remove that "
+    "mod or install the game again\r\n  HostMusicService at 0x57D690 already jumps or "
+    "returns\r\n";
+constexpr const char* RunsLines = "the plug-in runs\r\nstation 1 \"Alpha\": 1 track\r\n";
 
 std::vector<CheckCase> Cases() {
     return {
@@ -662,6 +689,162 @@ std::vector<CheckCase> Cases() {
          0,
          "warning",
          {{"warning", "scripts\\jukelo.ini is a folder"}}},
+        // The last start's log decides the verdict while it is of this installation.
+        {"log: the plug-in stayed off",
+         [](const TempDir& g) { WriteDated(g, "scripts/jukelo.log", StartLog(OffLines), 1); },
+         1,
+         "problem",
+         {{"problem", std::string("scripts\\jukelo.log: at its last start here the plug-in "
+                                  "stayed off: ") +
+                          OffReason}},
+         {},
+         "",
+         "",
+         std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
+             OffReason},
+        {"log: the plug-in stopped while the game ran",
+         [](const TempDir& g) {
+             WriteDated(g, "scripts/jukelo.log",
+                        StartLog(RunsLines) +
+                            "2026-12-01 18:20:00 the plug-in stopped: the game wrote over "
+                            "Jukelo's hook: start the game again\r\n  at 0x57D690: E9 00\r\n",
+                        1);
+         },
+         1,
+         "problem",
+         {{"problem",
+           "scripts\\jukelo.log: at its last start here the plug-in stopped while the "
+           "game ran: the game wrote over Jukelo's hook: start the game again"}},
+         {},
+         "",
+         "",
+         "the plug-in will not run: at its last start here the plug-in stopped while the game ran"},
+        {"log: two copies, the first ran",
+         [](const TempDir& g) {
+             WriteDated(g, "scripts/jukelo.log",
+                        StartLog(RunsLines) + "\r\n" +
+                            StartLog("the plug-in stays off: another copy of Jukelo already runs "
+                                     "in this game: keep one jukelo.asi\r\n"),
+                        1);
+         },
+         0,
+         "ok",
+         {{"ok", "scripts\\jukelo.log, written by the plug-in at its last start-up here:"}}},
+        {"log: older than the plug-in",
+         [](const TempDir& g) { WriteDated(g, "scripts/jukelo.log", StartLog(OffLines), -1); },
+         0,
+         "warning",
+         {{"warning",
+           std::string("scripts\\jukelo.log is older than jukelo.asi in the game folder: it "
+                       "belongs to an earlier start, when the plug-in stayed off: ") +
+               OffReason}}},
+        {"log: older than the settings",
+         [](const TempDir& g) {
+             WriteDated(g, "scripts/jukelo.log", StartLog(OffLines), 1);
+             WriteDated(g, "scripts/jukelo.ini", "[KEYBINDS]\nNEXT_TRACK=35\n", 2);
+         },
+         0,
+         "warning",
+         {{"ok", "scripts\\jukelo.ini is read"},
+          {"warning",
+           "scripts\\jukelo.log is older than scripts\\jukelo.ini: it belongs to an earlier "
+           "start"}}},
+        // Files named by what they are.
+        {"switched-off copy beside the plug-in",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.asi.off", PluginDll()); },
+         0,
+         "ok",
+         {{"ok",
+           "jukelo.asi.off in scripts\\ is a copy of the plug-in that the loader skips, as "
+           "its name does not end in .asi"}}},
+        {"only a switched-off copy",
+         [](const TempDir& g) {
+             Remove(g, "jukelo.asi");
+             g.WriteFile("jukelo.asi.bak", pe::Dll());
+         },
+         1,
+         "problem",
+         {{"problem",
+           "jukelo.asi.bak in the game folder is a copy of the plug-in that the loader "
+           "skips: it loads only names ending in .asi (rename it to jukelo.asi to use "
+           "it)"}}},
+        {"numbered copy without a version resource",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo (1).asi", pe::Dll()); },
+         0,
+         "warning",
+         {{"ok", "jukelo (1).asi in scripts\\ is the plug-in under another name"},
+          {"warning", "2 copies of the plug-in"}}},
+        {"a note beside the settings",
+         [](const TempDir& g) { g.WriteFile("scripts/jukelo.txt", "my key list"); },
+         0,
+         "ok",
+         {}},
+        // Folders the plug-in writes.
+        {"scripts is a file",
+         [](const TempDir& g) {
+             Remove(g, "scripts");
+             g.WriteFile("scripts", "");
+         },
+         1,
+         "problem",
+         {{"problem",
+           "scripts in the game folder is a file, not a folder: the plug-in can write "
+           "neither its settings nor its log (rename that file and create a folder "
+           "named scripts)"},
+          {"warning", "no scripts folder"}}},
+        {"scripts cannot be written",
+         [](const TempDir& g) {
+             fs::permissions(
+                 g.path() / "scripts",
+                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         1,
+         "problem",
+         {{"problem",
+           "scripts\\ cannot be written: the plug-in saves no settings file and no "
+           "log there"}}},
+        {"read-only settings file",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=35\n");
+             fs::permissions(
+                 g.path() / "scripts/jukelo.ini",
+                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         0,
+         "warning",
+         {{"warning", "scripts\\jukelo.ini is read-only: the plug-in reads it"}}},
+        {"game in a protected folder, its log in the store",
+         [](const TempDir& g) {
+             WriteDated(g, "appdata/VirtualStore" + g.str() + "/scripts/jukelo.log",
+                        StartLog(OffLines), 1);
+         },
+         1,
+         "problem",
+         {{"ok",
+           "the game lies in a protected folder: Windows keeps what the plug-in writes "
+           "(jukelo.ini, jukelo.log) in {dir}/appdata/VirtualStore{dir}/scripts instead of "
+           "scripts\\"},
+          {"problem",
+           "{dir}/appdata/VirtualStore{dir}/scripts/jukelo.log: at its last start "
+           "here the plug-in stayed off"}},
+         {},
+         "",
+         "ProgramFiles={dir} LOCALAPPDATA={dir}/appdata"},
+        {"game in a protected folder, its settings in the store",
+         [](const TempDir& g) {
+             g.WriteFile("appdata/VirtualStore" + g.str() + "/scripts/jukelo.ini", "[KEYBINDS]\n");
+         },
+         0,
+         "warning",
+         {{"ok", "the game lies in a protected folder"},
+          {"warning",
+           "{dir}/appdata/VirtualStore{dir}/scripts/jukelo.ini is the settings file "
+           "the plug-in reads: edit that one"}},
+         {},
+         "",
+         "ProgramFiles={dir} LOCALAPPDATA={dir}/appdata"},
     };
 }
 
@@ -680,13 +863,16 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
     c.change(game);
     const auto before = FolderSnapshot(game.path());
 
-    const SimRun run = RunSim(
-        "", "check " + game.str() + " --json " + Replace(c.extraArguments, "{dir}", game.str()));
+    const SimRun run =
+        RunSim(Replace(c.environment, "{dir}", game.str()),
+               "check " + game.str() + " --json " + Replace(c.extraArguments, "{dir}", game.str()));
     EXPECT_EQ(run.status, c.exitCode) << run.output;
     const json report = json::parse(run.output, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << run.output;
     EXPECT_EQ(report["verdict"]["mark"], c.verdict) << run.output;
     EXPECT_EQ(report["verdict"]["exitCode"], c.exitCode);
+    EXPECT_NE(report["verdict"]["text"].get<std::string>().find(c.verdictText), std::string::npos)
+        << run.output;
 
     std::vector<std::pair<std::string, std::string>> lines;
     std::map<std::string, std::string> values;
@@ -698,11 +884,11 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
                     values[value["key"]] = value["value"];
         }
     for (const Expected& expected : c.lines) {
+        const std::string text = Replace(expected.text, "{dir}", game.str());
         const bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.first == expected.mark &&
-                   line.second.find(expected.text) != std::string::npos;
+            return line.first == expected.mark && line.second.find(text) != std::string::npos;
         });
-        EXPECT_TRUE(found) << expected.mark << ": " << expected.text << "\n" << run.output;
+        EXPECT_TRUE(found) << expected.mark << ": " << text << "\n" << run.output;
     }
     for (const auto& [key, value] : c.values) EXPECT_EQ(values[key], value) << key;
     // A complete game has nothing to warn about; elsewhere only what is expected.
@@ -775,12 +961,16 @@ TEST(CheckReport, ShowsTheLinesOfThePluginsLastLog) {
                    "110\r\n");
     const SimRun run = RunSim("", "check " + game.str());
     EXPECT_NE(run.output.find("\nLast start-up\n"
-                              "  ok       scripts/jukelo.log, written by the plug-in at its last "
-                              "start-up here:\n"
+                              "  problem  scripts/jukelo.log: at its last start here the plug-in "
+                              "stayed off: found release 110\n"
                               "           Jukelo 1.0.0\n"
                               "           host release: 110\n"
                               "           the plug-in stays off: found release 110\n"),
               std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.output.ends_with(
+        "\nproblem:   the plug-in will not run: at its last start here the plug-in stayed off: "
+        "found release 110\n"))
         << run.output;
 }
 
