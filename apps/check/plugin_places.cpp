@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <tuple>
 
 #include "apps/check/check_files.h"
 #include "formats/pe_image.h"
@@ -94,17 +93,32 @@ bool IsPluginFile(std::span<const uint8_t> file) {
     return false;
 }
 
+namespace {
+
+// The two folders a loader looks in for plug-ins.
+struct PluginFolder {
+    std::string path;
+    const char* shown;
+    bool inGame;
+};
+
+std::vector<PluginFolder> PluginFolders(const std::string& gameDir) {
+    std::vector<PluginFolder> folders = {{gameDir, "the game folder", true}};
+    if (const std::optional<std::string> scripts = SubfolderNamed(gameDir, "scripts"))
+        folders.push_back({*scripts, "scripts\\", false});
+    return folders;
+}
+
+}  // namespace
+
 std::vector<PluginCopy> FindPluginCopies(const std::string& gameDir) {
     std::vector<PluginCopy> copies;
-    const std::optional<std::string> scripts = SubfolderNamed(gameDir, "scripts");
-    for (const auto& [folder, shown, inGame] :
-         {std::tuple{std::optional<std::string>(gameDir), "the game folder", true},
-          std::tuple{scripts, "scripts\\", false}}) {
-        if (!folder) continue;
-        for (const std::string& file : FilesEndingIn(*folder, ".asi")) {
+    for (const PluginFolder& folder : PluginFolders(gameDir)) {
+        for (const std::string& file : FilesEndingIn(folder.path, ".asi")) {
             if (!IsPluginCopy(file)) continue;
             const std::string name = FileNameOf(file);
-            copies.push_back({file, name + " in " + shown, SameName(name, PluginFileName), inGame});
+            copies.push_back(
+                {file, name + " in " + folder.shown, SameName(name, PluginFileName), folder.inGame});
         }
     }
     return copies;
@@ -112,15 +126,11 @@ std::vector<PluginCopy> FindPluginCopies(const std::string& gameDir) {
 
 std::vector<PluginCopy> SkippedPluginCopies(const std::string& gameDir) {
     std::vector<PluginCopy> copies;
-    const std::optional<std::string> scripts = SubfolderNamed(gameDir, "scripts");
-    for (const auto& [folder, shown, inGame] :
-         {std::tuple{std::optional<std::string>(gameDir), "the game folder", true},
-          std::tuple{scripts, "scripts\\", false}}) {
-        if (!folder) continue;
-        for (const std::string& file : FilesEndingIn(*folder, "")) {
+    for (const PluginFolder& folder : PluginFolders(gameDir)) {
+        for (const std::string& file : FilesEndingIn(folder.path, "")) {
             const std::string name = FileNameOf(file);
             if (IsPluginCopyName(name) && !NameEndsWith(name, ".asi"))
-                copies.push_back({file, name + " in " + shown, false, inGame});
+                copies.push_back({file, name + " in " + folder.shown, false, folder.inGame});
         }
     }
     return copies;

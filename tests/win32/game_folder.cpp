@@ -111,15 +111,23 @@ std::vector<std::string> ListFolder(const std::string& pattern, bool folders) {
     return names;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+namespace {
+
+// Everything an open file holds, and the file closed; empty without one.
+std::string ReadAndClose(std::FILE* file) {
     std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return bytes;
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     std::fclose(file);
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    return ReadAndClose(std::fopen(path.c_str(), "rb"));
 }
 
 bool FileExists(const std::string& path) {
@@ -135,14 +143,7 @@ void RemoveTree(const std::string& folder) {
 }
 
 std::string ReadWholeFileW(const std::wstring& path) {
-    std::string bytes;
-    std::FILE* file = _wfopen(LongPath(path).c_str(), L"rb");
-    if (file == nullptr) return bytes;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
+    return ReadAndClose(_wfopen(LongPath(path).c_str(), L"rb"));
 }
 
 bool FileExistsW(const std::wstring& path) {
