@@ -16,6 +16,7 @@
 
 #include "config/ini_file.h"
 #include "config/ini_settings.h"
+#include "config/settings_reload.h"
 #include "config/settings.h"
 #include "controls/key_dispatch.h"
 #include "core/host_game.h"

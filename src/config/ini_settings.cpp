@@ -2,8 +2,6 @@
 
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "config/settings_reload.h"
-#include "controls/key_dispatch.h"
 #include "core/host_game.h"
 
 // Each field is read with its own value, the default, as the fallback.
@@ -53,11 +51,6 @@ void WriteSetting(const IniFile& file, const SettingKey& key) {
 
 }  // namespace
 
-void LoadSettings() {
-    if (!ReadSettingsIfPresent()) SaveSettings();  // the record keeps its defaults
-    NoteSettingsFileLoaded();
-}
-
 bool ReadSettingsIfPresent() {
     ResetSettings();
     const IniFile file(GamePath(SettingsFileRelativePath));
@@ -70,15 +63,4 @@ void SaveSettings() {
     const IniFile file(GamePath(SettingsFileRelativePath));
     for (const SettingKey& key : SettingKeys) WriteSetting(file, key);
     file.PrependHeader(SettingsFileHeader);
-}
-
-// The reload key's latch is freed by the key poll's release pass, so one
-// press reloads once. A reload never writes the file (config/settings_reload.h).
-void ReloadCheck() {
-    const int32_t key = Settings.RELOAD_CONFIG_KEY;
-    if (key == 0) return;
-    if (key == -1)
-        ReloadSettingsWhenChanged();
-    else if (KeyPressed(key))
-        ReloadSettingsNow();
 }

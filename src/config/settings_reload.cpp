@@ -6,6 +6,7 @@
 #include "config/ini_settings.h"
 #include "config/settings_lines.h"
 #include "config/settings.h"
+#include "controls/key_dispatch.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 
@@ -153,4 +154,20 @@ void ReloadSettingsWhenChanged() {
     Watch.pending = take == Take::Changed && after.size != 0;
     Watch.pendingDigest = after;
     Watch.unread = take == Take::Unread;
+}
+
+void LoadSettings() {
+    if (!ReadSettingsIfPresent()) SaveSettings();  // the record keeps its defaults
+    NoteSettingsFileLoaded();
+}
+
+// The reload key's latch is freed by the key poll's release pass, so one
+// press reloads once. A reload never writes the file (above).
+void ReloadCheck() {
+    const int32_t key = Settings.RELOAD_CONFIG_KEY;
+    if (key == 0) return;
+    if (key == -1)
+        ReloadSettingsWhenChanged();
+    else if (KeyPressed(key))
+        ReloadSettingsNow();
 }

@@ -12,7 +12,7 @@
 // section from the profile reader (the reload key would go with it). A read
 // that fails leaves the change pending: it is read again at the next look.
 //
-// ReloadCheck (config/ini_settings.h) does the reloading each frame; with
+// ReloadCheck does the reloading each frame; with
 // RELOAD_CONFIG_KEY -1 a frame in which the file has not changed costs at
 // most one look at its size and time, and only every SettingsLookIntervalMs:
 // a look asks the system (a few microseconds, several times the plug-in's
@@ -20,6 +20,15 @@
 // show.
 
 inline constexpr uint32_t SettingsLookIntervalMs = 500;
+
+// Fills Settings from scripts\jukelo.ini: defaults first, then every key the
+// file holds. A missing file is written with the defaults. Start-up's load;
+// reloads go through ReloadCheck, which never writes the file.
+void LoadSettings();
+// The optional second handler of the frame-processing event: reloads the
+// settings at the reload key, or whenever the file has changed and settled
+// when that key is -1.
+void ReloadCheck();
 
 // Notes the file as loaded now, so that reloading starts from what start-up
 // read (LoadSettings calls it).

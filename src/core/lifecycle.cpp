@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/ini_settings.h"
+#include "config/settings_reload.h"
 #include "config/settings.h"
 #include "core/kit.h"
 #include "core/platform.h"

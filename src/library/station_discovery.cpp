@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/ini_settings.h"
+#include "config/settings_reload.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "library/library_heap.h"
