@@ -422,8 +422,11 @@ TEST(PluginBesideOthers, AnEventSiteThatCallsDataIsRefused) {
     EXPECT_EQ(HarnessLog(), std::vector<std::string>{"host GraphicsInit"});
     EXPECT_EQ(FirstDifference(before), "");
     const std::string log = ReadWholeFile(HarnessFolder() + "scripts\\jukelo.log");
-    EXPECT_NE(log.find("the plug-in stays off: the FrameProcessEvent call at 0x48E49B calls 0x"),
+    EXPECT_NE(log.find("\r\nthe plug-in stays off: another plug-in or program has already changed "
+                       "the game's frame loop"),
               std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\r\n  the FrameProcessEvent call at 0x48E49B calls 0x"), std::string::npos)
         << log;
     EXPECT_NE(log.find(", which is not executable code"), std::string::npos) << log;
     EXPECT_FALSE(FileExists(HarnessFolder() + "scripts\\jukelo.ini"));
