@@ -107,10 +107,6 @@ struct PlayerState {
     // Files of the current station that would not open, one after another
     // (playback/unopened_files.h).
     OpenPass openPass = {};
-    // The folder station and track whose file opened last: a shuffle that
-    // passes over files that will not open does not come back to it next.
-    int32_t lastOpenedStation = -1;
-    int32_t lastOpenedTrack = -1;
 };
 
 extern constinit PlayerState Player;

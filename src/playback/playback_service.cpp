@@ -104,10 +104,6 @@ void OpenStationStream() {
         return;
     }
     ForgetOpenRun();
-    if (station != nullptr) {
-        Player.lastOpenedStation = current;
-        Player.lastOpenedTrack = HostUserTrackIndex();
-    }
     if (api.AIL_set_stream_volume != nullptr)
         api.AIL_set_stream_volume(Player.stream, Player.volume);
 

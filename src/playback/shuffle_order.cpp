@@ -93,15 +93,9 @@ int32_t PreviousShuffledTrack(FolderStation& station, int32_t current) {
     return station.shuffleOrder[position - 1];
 }
 
-int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t runStart,
-                              int32_t playedLast) {
+int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t runStart) {
     const int32_t count = station.trackCount;
     if (count <= 1) return 0;
     if (ShufflePositionOf(station, current) < 0) return OtherTrackAtRandom(count, current);
-    const int32_t next = StepForward(station, runStart);
-    // A new order may put the track that played just before the run right
-    // behind the file that would not open: it waits for a later turn, unless
-    // it is the one other track there is.
-    if (next == playedLast && count > 2) return StepForward(station, runStart);
-    return next;
+    return StepForward(station, runStart);
 }

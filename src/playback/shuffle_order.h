@@ -29,7 +29,5 @@ int32_t ShufflePositionOf(FolderStation& station, int32_t current);
 // such files began at position `runStart` of the shuffle. As
 // NextShuffledTrack, except when the order is used up: the files of the run
 // go to the end of the new order, behind the tracks not yet tried, so that
-// the run meets every track once before any twice; and never `playedLast`
-// (the track that played just before the run) next, where another is left.
-int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t runStart,
-                              int32_t playedLast);
+// the run meets every track once before any twice.
+int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t runStart);

@@ -54,9 +54,7 @@ void PassOverUnopenedFile() {
             // unless the player went back.
             run.step = Player.trackStep < 0 ? -1 : 1;
         }
-        const int32_t playedLast =
-            Player.lastOpenedStation == Player.currentStation ? Player.lastOpenedTrack : -1;
-        index = shuffled ? PassOverShuffledTrack(*station, index, run.shuffleStart, playedLast)
+        index = shuffled ? PassOverShuffledTrack(*station, index, run.shuffleStart)
                          : NextInOrder(index, run.step, files);
         station->savedTrackIndex = index;
         // The next file starts at its beginning: a saved position belonged
