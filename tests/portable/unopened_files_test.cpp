@@ -284,8 +284,11 @@ TEST_F(UnopenedFiles, ShuffledStationPassesOverAGoneFile) {
         goneTried = false;
     }
     EXPECT_GE(played.size(), 30u);
-    for (size_t i = 1; i < played.size(); ++i)
-        if (!afterGone[i]) EXPECT_NE(played[i], played[i - 1]) << i;
+    for (size_t i = 1; i < played.size(); ++i) {
+        if (!afterGone[i]) {
+            EXPECT_NE(played[i], played[i - 1]) << i;
+        }
+    }
     EXPECT_NE(Player.stream, nullptr);
 }
 
