@@ -32,6 +32,7 @@ jk_add_fuzz_target(ini_fuzz
   src/config/ini_settings.cpp
   src/config/number_text.cpp
   src/config/settings.cpp
+  src/config/settings_lines.cpp
   src/config/settings_reload.cpp
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
