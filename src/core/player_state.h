@@ -37,6 +37,10 @@ struct FolderStation {
     int32_t shuffleCount = 0;
     int32_t* shuffleOrder = nullptr;
     int32_t shufflePosition = 0;
+    // The track that ended the order before this one, or -1: a pass over
+    // files that will not open at the start of this order keeps it from
+    // coming straight back.
+    int32_t shufflePlayedBeforeOrder = -1;
 };
 
 inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr,

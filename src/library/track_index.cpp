@@ -16,6 +16,7 @@ void FreeTrackIndex(FolderStation& station) {
     station.shuffleOrder = nullptr;
     station.shuffleCount = 0;
     station.shufflePosition = 0;
+    station.shufflePlayedBeforeOrder = -1;
 }
 
 // The shuffle's order of all the station's tracks, drawn when the shuffle
@@ -29,6 +30,7 @@ void AllocateShuffleOrder(FolderStation& station) {
     station.shuffleOrder = order;
     station.shuffleCount = station.trackCount;
     station.shufflePosition = -1;  // no shuffle drawn yet
+    station.shufflePlayedBeforeOrder = -1;
 }
 
 // Whether the index describes the list the station holds now. A list put in

@@ -32,6 +32,7 @@ void StartShuffleAt(FolderStation& station, int32_t first) {
     const int32_t count = station.shuffleCount;
     Shuffle(order, 0, count);
     station.shufflePosition = 0;
+    station.shufflePlayedBeforeOrder = -1;
     for (int32_t k = 0; k < count; ++k) {
         if (order[k] == first) {
             std::swap(order[0], order[k]);
@@ -55,6 +56,7 @@ void DrawNextOrder(FolderStation& station, int32_t keepFrom) {
     if (order[0] == lastPlayed && firstPart > 1)
         std::swap(order[0], order[1 + ShuffleIndex(firstPart - 1)]);
     station.shufflePosition = 0;
+    station.shufflePlayedBeforeOrder = lastPlayed;
 }
 
 int32_t StepForward(FolderStation& station, int32_t keepFrom) {
@@ -97,5 +99,18 @@ int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t r
     const int32_t count = station.trackCount;
     if (count <= 1) return 0;
     if (ShufflePositionOf(station, current) < 0) return OtherTrackAtRandom(count, current);
-    return StepForward(station, runStart);
+    const int32_t next = StepForward(station, runStart);
+    // A run from the start of this order has passed over every file before
+    // the one it reaches now; were that the track that ended the last order,
+    // it would come straight back after the gone ones. It trades places with a later track of the
+    // order instead: the pass still meets every file once, and the player
+    // does not hear the same song twice in a row.
+    int32_t* order = station.shuffleOrder;
+    const int32_t position = station.shufflePosition;
+    if (runStart == 0 && position > 0 && position + 1 < count &&
+        next == station.shufflePlayedBeforeOrder) {
+        std::swap(order[position], order[position + 1 + ShuffleIndex(count - position - 1)]);
+        return order[position];
+    }
+    return next;
 }

@@ -29,5 +29,7 @@ int32_t ShufflePositionOf(FolderStation& station, int32_t current);
 // such files began at position `runStart` of the shuffle. As
 // NextShuffledTrack, except when the order is used up: the files of the run
 // go to the end of the new order, behind the tracks not yet tried, so that
-// the run meets every track once before any twice.
+// the run meets every track once before any twice. Nor does a run from the
+// start of an order land on the track that ended the order before, while a
+// later track is left to trade places with.
 int32_t PassOverShuffledTrack(FolderStation& station, int32_t current, int32_t runStart);

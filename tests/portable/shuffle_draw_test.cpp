@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "playback/shuffle_draw.h"
+#include "playback/shuffle_order.h"
 #include "playback/station_selection.h"
 #include "tests/support/folder_stations.h"
 #include "tests/support/library_fixture.h"
@@ -209,6 +211,39 @@ TEST_F(ShuffleOnAStation, WithoutAnOrderNextStillNeverReplays) {
         seen.insert(track);
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// A new order that begins with a file that will not open, then the track
+// that ended the order before: passing over the gone file must not bring that
+// track straight back. Each seed draws other orders; about half of those that
+// begin with a gone file put the last track second, on any C library.
+TEST(ShuffleOrder, PassingOverAGoneFirstFileNeverReturnsToTheTrackJustPlayed) {
+    constexpr int32_t Count = 3;
+    int32_t metTheCase = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::srand(seed);
+        int32_t order[Count] = {0, 1, 2};
+        FolderStation station;
+        station.trackCount = Count;
+        station.shuffleCount = Count;
+        station.shuffleOrder = order;
+        station.shufflePosition = -1;
+        station.shuffle = true;
+        int32_t playing = 0;
+        for (int32_t k = 1; k < Count; ++k) playing = NextShuffledTrack(station, playing);
+        const int32_t lastOfOrder = playing;
+        const int32_t gone = NextShuffledTrack(station, lastOfOrder);  // a new order's first
+        ASSERT_NE(gone, lastOfOrder);
+        if (order[1] == lastOfOrder) ++metTheCase;
+        const int32_t next = PassOverShuffledTrack(station, gone, station.shufflePosition);
+        EXPECT_NE(next, lastOfOrder);
+        EXPECT_NE(next, gone);
+        std::vector<int32_t> sorted(order, order + Count);
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int32_t>{0, 1, 2})) << "the order lost a track";
+    }
+    EXPECT_GT(metTheCase, 20);
 }
 
 }  // namespace

@@ -259,10 +259,8 @@ TEST_F(UnopenedFiles, ATrackKeyEndsTheRest) {
 }
 
 // A shuffled station with a gone file plays on: 40 one-second tracks in 40
-// seconds less the frames the gone file cost, never the same twice in a row
-// where no gone file lies between them. (Across the gone file the track that
-// played before it may come again when a new order begins with the gone file:
-// it depends on the generator's sequence, and the Wine run meets it.)
+// seconds less the frames the gone file cost, never the same twice in a row,
+// not even across the gone file.
 TEST_F(UnopenedFiles, ShuffledStationPassesOverAGoneFile) {
     StartWithFolderStations({std::vector<int32_t>(5, 1000)});
     Player.stations[0].shuffle = true;
@@ -272,23 +270,10 @@ TEST_F(UnopenedFiles, ShuffledStationPassesOverAGoneFile) {
     SimCatalogRemoveStream(FolderTrackPath(0, 3));
     SimRunFrames(400, 100);
     std::vector<std::string> played;
-    std::vector<bool> afterGone;  // a gone file was tried just before it
-    bool goneTried = false;
-    for (const OpenAttempt& attempt : Attempts) {
-        if (attempt.path == FolderTrackPath(0, 3)) {
-            goneTried = true;
-            continue;
-        }
-        played.push_back(attempt.path);
-        afterGone.push_back(goneTried);
-        goneTried = false;
-    }
+    for (const OpenAttempt& attempt : Attempts)
+        if (attempt.path != FolderTrackPath(0, 3)) played.push_back(attempt.path);
     EXPECT_GE(played.size(), 30u);
-    for (size_t i = 1; i < played.size(); ++i) {
-        if (!afterGone[i]) {
-            EXPECT_NE(played[i], played[i - 1]) << i;
-        }
-    }
+    for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << i;
     EXPECT_NE(Player.stream, nullptr);
 }
 
