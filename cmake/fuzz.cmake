@@ -44,6 +44,9 @@ jk_add_fuzz_target(ini_fuzz
   backends/posix/profile_lines.cpp
   backends/posix/utf8_text.cpp)
 
+# The playlist reader: text in memory, no OS layer.
+jk_add_fuzz_target(playlist_fuzz src/library/playlist_entries.cpp)
+
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz formats/texture_dictionary_format.cpp)
 
