@@ -3,7 +3,8 @@
 
 set(JK_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
-add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp)
+add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp
+  backends/win32/host_path_win32.cpp backends/win32/wide_paths.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT

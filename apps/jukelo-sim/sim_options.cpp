@@ -45,6 +45,8 @@ void AddSimOptions(CLI::App& app, SimOptions& options, SimOptionText& text) {
         ->expected(2);
     app.add_option("--audio-out", options.audioOutWav, "headless: what played, as a WAV file");
     app.add_option("--state-json", options.stateJson, "the player's state at the end, as JSON");
+    app.add_flag("--no-short-names{false}", options.shortNames,
+                 "as on a disk that keeps no short (8.3) names");
     app.footer(
         "Commands: scan, check and txd, each with its own --help.\n"
         "In the window the keys of scripts\\jukelo.ini work, Esc pauses the host; files asked "

@@ -27,6 +27,7 @@ struct SimOptions {
     std::string screenshotDir;
     std::string audioOutWav;
     std::string stateJson;
+    bool shortNames = true;  // off: a disk that keeps no short (8.3) names
 };
 
 // The options as typed, before the ones with a syntax of their own are read.

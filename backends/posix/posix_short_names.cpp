@@ -12,6 +12,8 @@
 
 namespace {
 
+bool MadeOnThisDisk = true;
+
 constexpr size_t StemLetters = 6;
 constexpr size_t ExtensionLetters = 3;
 
@@ -110,14 +112,19 @@ std::vector<std::pair<std::string, std::string>> ShortNames(const std::string& f
 
 }  // namespace
 
+void SetShortNamesMade(bool made) { MadeOnThisDisk = made; }
+bool ShortNamesMade() { return MadeOnThisDisk; }
+
 std::string ShortNameIn(const std::string& folder, const std::string& name) {
-    for (const auto& [longName, shortName] : ShortNames(folder))
-        if (longName == name) return shortName;
+    for (const auto& [longName, shortName] : ShortNames(folder)) {
+        if (longName != name) continue;
+        return MadeOnThisDisk || shortName == longName ? shortName : "";
+    }
     return "";
 }
 
 bool FindByShortName(const std::string& folder, std::string_view shortName, std::string* found) {
-    if (shortName.find('~') == std::string_view::npos) return false;
+    if (!MadeOnThisDisk || shortName.find('~') == std::string_view::npos) return false;
     for (const auto& [longName, name] : ShortNames(folder)) {
         if (name == longName || !SameShortName(name, shortName)) continue;
         *found = longName;

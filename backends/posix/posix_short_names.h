@@ -13,9 +13,15 @@
 // folder's short names depend on that folder alone and come out the same
 // every time.
 
+// Whether this disk makes short names: on by default, as on a Windows system
+// drive; off for a volume that keeps none (many network shares, drives where
+// they were turned off), which tests and `jukelo-sim --no-short-names` use.
+void SetShortNamesMade(bool made);
+bool ShortNamesMade();
+
 // The short name of the entry `name` of `folder` (a path on this disk); the
 // name itself when it is a valid short name already; empty when the folder
-// does not list it.
+// does not list it, or when it would need one and the disk makes none.
 std::string ShortNameIn(const std::string& folder, const std::string& name);
 
 // The entry of `folder` whose short name is `shortName`, letter case aside.

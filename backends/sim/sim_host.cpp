@@ -14,6 +14,10 @@
 #include "core/host_addresses.h"
 #include "core/stream_api.h"
 
+#ifndef _WIN32
+#include "backends/posix/posix_short_names.h"
+#endif
+
 namespace {
 
 void WriteCode(uint32_t address, std::initializer_list<uint8_t> bytes) {
@@ -92,6 +96,11 @@ void SimResetHost(const SimConfig& config) {
     }
     if (!host.gameDir.empty() && host.gameDir.back() != '/' && host.gameDir.back() != '\\')
         host.gameDir += '/';
+#ifndef _WIN32
+    // The Linux disk of this run makes short names or not, for every path
+    // alike; under Windows the volume itself decides.
+    SetShortNamesMade(config.shortNames);
+#endif
     host.gameDirAnsi = SimGameFolderAnsiForm(host.gameDir, config.shortNames);
     LayOutHostCode(config.release);
     LoadHostModules();

@@ -10,17 +10,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include "backends/win32/wide_paths.h"
 #include "core/game_folder.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 
 namespace {
-
-// The longest path the system hands out, with its terminator.
-constexpr DWORD WidePathCapacity = 32768;
-// Lifts the old length limit of the wide file functions for a drive path.
-constexpr wchar_t LongPathPrefix[] = L"\\\\?\\";
-constexpr size_t LongPathPrefixLength = 4;
 
 struct GameFolder {
     bool looked;                     // looked for once, on the first ask
@@ -31,53 +26,12 @@ struct GameFolder {
 GameFolder folder;
 char gamePathBuffer[261];
 
-// Work space for a path of any length the system gives, taken from the heap
-// for one look or one opened file (start-up only, never a frame): as static
-// arrays these would add their size to the plug-in's file.
-struct WidePath {
-    wchar_t* text = static_cast<wchar_t*>(
-        std::calloc(WidePathCapacity + LongPathPrefixLength, sizeof(wchar_t)));
-    WidePath() = default;
-    WidePath(const WidePath&) = delete;
-    WidePath& operator=(const WidePath&) = delete;
-    ~WidePath() { std::free(text); }
-};
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// The 8-bit form of `wide` in the system's code page, only when it turns back
-// into the same text: no letter became "?" or a look-alike.
-bool ToAnsiExactly(const wchar_t* wide, char* out, int size) {
-    if (WideCharToMultiByte(CP_ACP, 0, wide, -1, out, size, nullptr, nullptr) <= 0) return false;
-    wchar_t back[PlatformMaxPath + 1];
-    if (MultiByteToWideChar(CP_ACP, 0, out, -1, back, PlatformMaxPath + 1) <= 0) return false;
-    return std::wcscmp(back, wide) == 0;
-}
-
-// A drive path past the old limit is named with the prefix that lifts it.
-const wchar_t* Prefixed(const wchar_t* path, wchar_t* out) {
-    const bool drivePath = path[0] != L'\0' && path[1] == L':' && IsSeparator(path[2]);
-    if (!drivePath || std::wcslen(path) < MAX_PATH) return path;
-    std::wcscpy(out, LongPathPrefix);
-    std::wcscat(out, path);
-    return out;
-}
-
-// The short form of the folder, where its volume gives short names (on a
-// volume without them the answer is the long form again, which the caller
-// then refuses like the first).
+// The short form of the folder, ending in a separator.
 bool ToShortForm(const wchar_t* longPath, wchar_t* out) {
-    WidePath asked;
-    if (asked.text == nullptr) return false;
-    const wchar_t* name = Prefixed(longPath, asked.text);
-    const DWORD length = GetShortPathNameW(name, out, WidePathCapacity);
-    if (length == 0 || length >= WidePathCapacity) return false;
-    if (std::wcsncmp(out, LongPathPrefix, LongPathPrefixLength) == 0)
-        std::memmove(out, out + LongPathPrefixLength,
-                     (length - LongPathPrefixLength + 1) * sizeof(wchar_t));
+    if (!ToShortPath(longPath, out)) return false;
     const size_t size = std::wcslen(out);
-    if (size == 0 || size + 2 > WidePathCapacity) return false;
-    if (!IsSeparator(out[size - 1])) std::wcscat(out, L"\\");
+    if (size + 2 > WidePathCapacity) return false;
+    if (!IsWideSeparator(out[size - 1])) std::wcscat(out, L"\\");
     return true;
 }
 
@@ -94,7 +48,7 @@ void LookForFolder() {
     if (length == 0 || length >= WidePathCapacity) return;
     wchar_t* lastSeparator = nullptr;
     for (wchar_t* at = scratch.text; *at != L'\0'; ++at)
-        if (IsSeparator(*at)) lastSeparator = at;
+        if (IsWideSeparator(*at)) lastSeparator = at;
     if (lastSeparator == nullptr) return;
     lastSeparator[1] = L'\0';
     const size_t size = size_t(lastSeparator - scratch.text) + 2;

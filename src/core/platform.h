@@ -75,3 +75,13 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
 // UTF-16 to the ANSI code page, unmappable characters as the code page's
 // default character. Writes at most outSize - 1 bytes and a NUL.
 void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize);
+
+// The 8-bit path by which the host's sound library reaches a file a playlist
+// names. `path` has backslashes and is UTF-8 when `utf8`, else in the code
+// page. Whole: the code page spells it and it fits PlatformMaxPath (no disk
+// access). Short: its short form, which Windows keeps for long and foreign
+// names on most volumes. Otherwise nothing is written: NoShortForm where the
+// volume keeps no short name for it, TooLong where even the short form passes
+// the limit, Missing where the disk has no such file.
+enum class HostPathForm { Whole, Short, NoShortForm, TooLong, Missing };
+HostPathForm PlatformHostPathOf(const char* path, bool utf8, char* out, size_t outSize);

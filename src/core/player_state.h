@@ -17,7 +17,8 @@ inline constexpr int32_t DefaultPanelShowFrames = 200;
 // live until the next start-up or unload (FreeFolderStationSlots).
 struct FolderStation {
     char* name = nullptr;
-    char* path = nullptr;
+    char* path = nullptr;  // the station's folder, or its playlist file
+    bool playlist = false;
     bool shuffle = false;
     int32_t panelShowFrames = DefaultPanelShowFrames;
     TrackRecord* firstTrack = nullptr;
@@ -43,8 +44,8 @@ struct FolderStation {
     int32_t shufflePlayedBeforeOrder = -1;
 };
 
-inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, 0, nullptr,
-                                                    0,       0,       0,     0, nullptr};
+inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, false, 0,      nullptr,
+                                                    0,       0,       0,     0,     nullptr};
 
 // A run of failed opens on the current station: each failed file is passed
 // over to the next, and once every file has failed the station rests before

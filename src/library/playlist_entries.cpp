@@ -137,7 +137,7 @@ PlaylistEntryKind Resolve(const char* folder, const char* line, size_t length, c
     const char* name = std::strrchr(out, '\\');
     name = name ? name + 1 : out;
     return EndsWithNoCase(name, std::strlen(name), ".mp3") ? PlaylistEntryKind::Track
-                                                            : PlaylistEntryKind::NotMp3;
+                                                           : PlaylistEntryKind::NotMp3;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -172,6 +172,7 @@ PlaylistWalk WalkPlaylist(const char* bytes, size_t size, const char* folder, Pl
         at = 3;
     }
     PlaylistEntry entry{};
+    entry.utf8 = walk.utf8;
     int32_t lineNumber = 0;
     while (at < size) {
         ++lineNumber;
@@ -179,7 +180,8 @@ PlaylistWalk WalkPlaylist(const char* bytes, size_t size, const char* folder, Pl
         while (end < size && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         // CRLF, LF, or a lone CR as old editors wrote it.
         size_t next = end;
-        if (next < size) next += bytes[next] == '\r' && next + 1 < size && bytes[next + 1] == '\n' ? 2 : 1;
+        if (next < size)
+            next += bytes[next] == '\r' && next + 1 < size && bytes[next + 1] == '\n' ? 2 : 1;
 
         size_t start = at;
         while (start < end && IsBlank(bytes[start])) ++start;
@@ -209,12 +211,18 @@ static_assert(PlaylistMaxTracks == 10000, "the reason below names the bound");
 
 const char* PlaylistEntryReason(PlaylistEntryKind kind) {
     switch (kind) {
-        case PlaylistEntryKind::Track: return "a track";
-        case PlaylistEntryKind::Url: return "a web address: only files on a disk play";
-        case PlaylistEntryKind::NotMp3: return "not an .mp3 file: only .mp3 files play";
-        case PlaylistEntryKind::BadPath: return "names no file";
-        case PlaylistEntryKind::TooLong: return "a path too long to open";
-        case PlaylistEntryKind::PastLimit: return "past the 10000 tracks a playlist station holds";
+        case PlaylistEntryKind::Track:
+            return "a track";
+        case PlaylistEntryKind::Url:
+            return "a web address: only files on a disk play";
+        case PlaylistEntryKind::NotMp3:
+            return "not an .mp3 file: only .mp3 files play";
+        case PlaylistEntryKind::BadPath:
+            return "names no file";
+        case PlaylistEntryKind::TooLong:
+            return "a path too long to open";
+        case PlaylistEntryKind::PastLimit:
+            return "past the 10000 tracks a playlist station holds";
     }
     return "";
 }

@@ -38,6 +38,7 @@ enum class PlaylistEntryKind {
 struct PlaylistEntry {
     int32_t lineNumber;  // from 1, as an editor counts lines
     PlaylistEntryKind kind;
+    bool utf8;  // the path is UTF-8, else in the system's code page
     // The path, resolved against the playlist's folder, with backslashes and
     // without "." or ".." steps, in the playlist's text; empty for Url and
     // TooLong.
@@ -45,10 +46,10 @@ struct PlaylistEntry {
 };
 
 struct PlaylistWalk {
-    int32_t tracks = 0;       // entries of kind Track, at most PlaylistMaxTracks
-    int32_t skipped = 0;      // entries of every other kind
-    bool binary = false;      // a NUL byte: no text playlist, no entries
-    bool utf8 = false;        // read as UTF-8 (.m3u8, or a mark at the start)
+    int32_t tracks = 0;   // entries of kind Track, at most PlaylistMaxTracks
+    int32_t skipped = 0;  // entries of every other kind
+    bool binary = false;  // a NUL byte: no text playlist, no entries
+    bool utf8 = false;    // read as UTF-8 (.m3u8, or a mark at the start)
 };
 
 using PlaylistVisitor = void (*)(void* context, const PlaylistEntry& entry);

@@ -8,13 +8,20 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "library/library_heap.h"
+#include "library/playlist_entries.h"
 
 namespace {
 
-// Fills the next slot with a folder; a folder whose name or path the heap
-// cannot hold is left out rather than made a station without them.
-void AddStation(const char* root, const char* name) {
+bool IsDots(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Fills the next slot with a folder or a playlist file; one whose name or
+// path the heap cannot hold is left out rather than made a station without
+// them. A playlist's station is named after the file without its extension.
+void AddStation(const char* root, const char* name, bool playlist) {
     char* nameCopy = LibraryCopyText(name);
+    if (playlist && nameCopy != nullptr) *std::strrchr(nameCopy, '.') = '\0';
     char* separated = JoinPath(root, "\\");
     char* path = separated ? JoinPath(separated, name) : nullptr;
     std::free(separated);
@@ -26,6 +33,7 @@ void AddStation(const char* root, const char* name) {
     FolderStation& slot = Player.stations[Player.folderCount];
     slot.name = nameCopy;
     slot.path = path;
+    slot.playlist = playlist;
     slot.shuffle = false;
     slot.panelShowFrames = DefaultPanelShowFrames;
     slot.firstTrack = nullptr;
@@ -52,12 +60,23 @@ void FillFolderStations() {
     // root would enumerate the top of the drive).
     if (root[0] == '\0') return;
 
-    NameList folders = ListSubfolders(root);
-    for (int32_t i = 0; i < folders.count; ++i) {
+    // Folders and playlist files stand in one enumeration, in its order.
+    char* pattern = JoinPath(root, "\\*");
+    if (pattern == nullptr) return;
+    PlatformFindData found;
+    FindHandle find = PlatformFindFirst(pattern, &found);
+    std::free(pattern);
+    if (find == nullptr) return;
+    do {
         if (Player.folderCount == MaxFolderStations) break;
-        AddStation(root, folders.names[i].text);
-    }
-    FreeNameList(folders);
+        PlaylistText text;
+        if ((found.attributes & FileAttributeDirectory) != 0) {
+            if (!IsDots(found.name)) AddStation(root, found.name, false);
+        } else if (IsPlaylistName(found.name, &text)) {
+            AddStation(root, found.name, true);
+        }
+    } while (PlatformFindNext(find, &found));
+    PlatformFindClose(find);
 }
 
 NameList ListSubfolders(const char* folder) {

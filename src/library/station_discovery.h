@@ -3,7 +3,8 @@
 #include "library/name_list.h"
 
 // Loads the settings, then fills the first folder-station slots from the
-// sub-folders of mp3_stations (at most ten) and sets folderCount.
+// sub-folders and the playlist files (.m3u, .m3u8) of mp3_stations, at most
+// ten in the order the folder lists them, and sets folderCount.
 void DiscoverStations();
 // The second half of DiscoverStations alone, without the settings: for tools
 // that look at a game folder and must not write into it.

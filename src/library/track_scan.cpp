@@ -8,6 +8,7 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/playlist_station.h"
 #include "library/saved_track.h"
 #include "library/track_index.h"
 #include "library/track_list_release.h"
@@ -21,10 +22,18 @@ bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 // Answers the finished record, or none when the library will not stream the
 // file or the heap cannot hold the record.
 TrackRecord* MakeTrack(const char* folder, const char* name) {
+    char path[sizeof(TrackRecord::path)];
+    std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    return ScanTrackFile(path, name);
+}
+
+}  // namespace
+
+TrackRecord* ScanTrackFile(const char* path, const char* name) {
     const StreamApi& api = Player.streamApi;
     auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
     if (record == nullptr) return nullptr;
-    std::snprintf(record->path, sizeof record->path, "%s\\%s", folder, name);
+    std::snprintf(record->path, sizeof record->path, "%s", path);
 
     StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
     if (stream == nullptr) {
@@ -52,8 +61,6 @@ TrackRecord* MakeTrack(const char* folder, const char* name) {
     return record;
 }
 
-}  // namespace
-
 bool TrackPathFits(const char* folder, const char* name) {
     return std::strlen(folder) + 1 + std::strlen(name) < sizeof(TrackRecord::path);
 }
@@ -72,6 +79,12 @@ void ScanStation(int32_t index) {
     // untested file is not listed; the station stays empty.
     const StreamApi& api = Player.streamApi;
     if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return;
+
+    if (station.playlist) {
+        ScanPlaylistStation(station);
+        SyncTrackIndex(station);
+        return;
+    }
 
     NameList names = ListFilesWithExtension(station.path, ".mp3");
     TrackRecord* last = nullptr;

@@ -4,8 +4,15 @@
 
 #include "library/name_list.h"
 
-// Builds the track list of folder station `index` from its .mp3 files.
+// Builds the track list of folder station `index` from its .mp3 files, or
+// from its playlist's entries.
 void ScanStation(int32_t index);
+
+struct TrackRecord;
+// The record of the track file `path` (an 8-bit path that fits a record),
+// opened, tagged and measured; `name` is its title when the tags give none.
+// None when the sound library will not stream the file or the heap refuses.
+TrackRecord* ScanTrackFile(const char* path, const char* name);
 
 // The names of the plain files in `folder` (no trailing separator) that match
 // "*" followed by `extension` (dot included), letter case aside, in

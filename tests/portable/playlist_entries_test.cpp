@@ -25,7 +25,8 @@ struct Walked {
 Walked Walk(const std::string& text, const char* folder = "C:\\Game\\mp3_stations",
             PlaylistText encoding = PlaylistText::CodePage) {
     Walked result;
-    result.walk = WalkPlaylist(text.data(), text.size(), folder, encoding, Collect, &result.entries);
+    result.walk =
+        WalkPlaylist(text.data(), text.size(), folder, encoding, Collect, &result.entries);
     return result;
 }
 
@@ -84,8 +85,8 @@ TEST(PlaylistEntries, CommentsAreSkippedAndLinesCountedAcrossLineEnds) {
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(testing::Message() << "line end " << int(end[0]) << (end[1] ? "+" : ""));
         const std::string e = end;
-        const Walked walked = Walk("#EXTM3U" + e + "#EXTINF:215,Artist - Title" + e + "a.mp3" +
-                                   e + e + "   # indented comment" + e + "b.mp3");
+        const Walked walked = Walk("#EXTM3U" + e + "#EXTINF:215,Artist - Title" + e + "a.mp3" + e +
+                                   e + "   # indented comment" + e + "b.mp3");
         ASSERT_EQ(walked.entries.size(), 2u);
         EXPECT_EQ(walked.entries[0].line, 3);
         EXPECT_EQ(walked.entries[0].path, "C:\\Game\\mp3_stations\\a.mp3");
@@ -121,7 +122,11 @@ TEST(PlaylistEntries, ABinaryFileGivesNoEntries) {
 // Ten thousand entries all play; the one after them is counted, not taken.
 TEST(PlaylistEntries, TracksPastTheBoundAreCountedNotTaken) {
     std::string text;
-    for (int i = 0; i <= PlaylistMaxTracks; ++i) text += "t" + std::to_string(i) + ".mp3\n";
+    for (int i = 0; i <= PlaylistMaxTracks; ++i) {
+        text += 't';
+        text += std::to_string(i);
+        text += ".mp3\n";
+    }
     const Walked walked = Walk(text);
     EXPECT_EQ(walked.walk.tracks, PlaylistMaxTracks);
     EXPECT_EQ(walked.walk.skipped, 1);

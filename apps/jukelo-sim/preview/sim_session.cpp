@@ -15,6 +15,7 @@ void StartSimSession(const SimOptions& options, const std::string& gameDir) {
     config.gameDir = gameDir;
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
+    config.shortNames = options.shortNames;
     SimResetHost(config);
     SimRecordOpenAttempts(true);  // for the state file
     SimStartGraphics();

@@ -82,6 +82,8 @@ CLI::App* AddScanCommand(CLI::App& app, ScanRequest& request) {
         "leaves out; writes nothing into the folder. Stations and tracks are numbered from 1.");
     scan->add_option("GAME_DIR", request.gameDir, "the game folder")->required();
     scan->add_flag("--json", request.json, "the report as JSON (indexes from 0)");
+    scan->add_flag("--no-short-names{false}", request.shortNames,
+                   "as on a disk that keeps no short (8.3) names");
     scan->footer("Exit codes: 0 listed, 1 the folder cannot be read, 2 bad usage.");
     return scan;
 }
@@ -101,6 +103,7 @@ int RunScanReport(const CLI::App& app, const ScanRequest& request) {
     // The plug-in opens its files by paths under the game folder; a relative
     // one would be taken from wherever the sound library looks from.
     config.gameDir = std::filesystem::absolute(gameDir, failure).string();
+    config.shortNames = request.shortNames;
     SimResetHost(config);
     SimStartGraphics();
     // Start-up builds the lists; a station whose list is still empty is

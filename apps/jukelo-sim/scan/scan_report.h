@@ -10,6 +10,7 @@
 struct ScanRequest {
     std::string gameDir;
     bool json = false;
+    bool shortNames = true;  // off: a disk that keeps no short names
 };
 
 // Adds the "scan" subcommand to jukelo-sim's command line.

@@ -1,0 +1,72 @@
+// The 8-bit path of a file a playlist names, on Linux, with the answers
+// Windows gives: the path itself where the code page spells it and it fits,
+// else every step by its short name (posix_short_names.h), where the disk
+// makes them.
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_short_names.h"
+#include "backends/posix/posix_text.h"
+#include "core/platform.h"
+
+namespace {
+
+bool Fits(const std::string& path, size_t outSize) {
+    return path.size() < size_t(PlatformMaxPath) && path.size() < outSize;
+}
+
+HostPathForm Give(const std::string& path, HostPathForm form, char* out, size_t outSize) {
+    if (!Fits(path, outSize)) return HostPathForm::TooLong;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return form;
+}
+
+// The file on this disk: a UTF-8 path names its steps as the disk spells
+// them; a code-page path is looked up as Windows would.
+std::string DiskPathOf(const char* path, bool utf8) {
+    if (!utf8) return ResolveHostPath(path);
+    std::string disk = path;
+    for (char& c : disk)
+        if (c == '\\') c = '/';
+    return disk;
+}
+
+}  // namespace
+
+HostPathForm PlatformHostPathOf(const char* path, bool utf8, char* out, size_t outSize) {
+    if (outSize == 0) return HostPathForm::TooLong;
+    out[0] = '\0';
+    bool lossless = true;
+    const std::string ansi = utf8 ? DiskNameToAnsi(path, &lossless) : std::string(path);
+    if (lossless && Fits(ansi, outSize)) return Give(ansi, HostPathForm::Whole, out, outSize);
+
+    const std::string disk = DiskPathOf(path, utf8);
+    struct stat info;
+    if (disk.empty() || ::stat(disk.c_str(), &info) != 0) return HostPathForm::Missing;
+    // Each step by its short name; a step without one keeps its long name,
+    // as Windows gives it back on a volume that makes none.
+    std::string shortPath;
+    std::string folder = disk[0] == '/' ? "/" : ".";
+    size_t at = disk[0] == '/' ? 1 : 0;
+    while (at <= disk.size()) {
+        size_t end = disk.find('/', at);
+        if (end == std::string::npos) end = disk.size();
+        const std::string step = disk.substr(at, end - at);
+        at = end + 1;
+        if (step.empty()) continue;
+        std::string name = ShortNameIn(folder, step);
+        if (name.empty()) {
+            bool whole = false;
+            name = DiskNameToAnsi(step, &whole);
+            if (!whole) return HostPathForm::NoShortForm;
+        }
+        if (disk[0] == '/' || !shortPath.empty()) shortPath += '\\';
+        shortPath += name;
+        folder += (folder.back() == '/' ? "" : "/") + step;
+    }
+    return Give(shortPath, HostPathForm::Short, out, outSize);
+}

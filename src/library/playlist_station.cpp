@@ -1,0 +1,145 @@
+#include "library/playlist_station.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/player_state.h"
+#include "library/library_heap.h"
+#include "library/track_record.h"
+#include "library/track_scan.h"
+
+namespace {
+
+// The code page's form of a UTF-8 name, "?" for each letter it lacks.
+void Utf8NameToCodePage(const char* utf8, char* out, int outSize) {
+    uint16_t wide[PlatformMaxPath] = {};
+    size_t units = 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+    while (*at != 0 && units + 2 < PlatformMaxPath) {
+        uint32_t point = *at;
+        int more = point >= 0xF0 ? 3 : point >= 0xE0 ? 2 : point >= 0xC0 ? 1 : 0;
+        if (point >= 0x80 && point < 0xC0) more = -1;  // a stray continuation byte
+        point &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0xFF;
+        ++at;
+        for (int k = 0; k < more; ++k) {
+            if ((*at & 0xC0) != 0x80) {
+                more = -1;
+                break;
+            }
+            point = point << 6 | (*at++ & 0x3F);
+        }
+        if (more < 0) {
+            wide[units++] = '?';
+        } else if (point >= 0x10000) {
+            point -= 0x10000;
+            wide[units++] = uint16_t(0xD800 + (point >> 10));
+            wide[units++] = uint16_t(0xDC00 + (point & 0x3FF));
+        } else {
+            wide[units++] = uint16_t(point);
+        }
+    }
+    wide[units] = 0;
+    PlatformWideToAnsi(wide, out, outSize);
+}
+
+// A name cut to the buffer: shown only, never opened.
+void CopyCut(const char* text, char* out, size_t size) {
+    const size_t length = std::min(std::strlen(text), size - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+// The folder part of a playlist's path, without its last separator.
+void FolderOf(const char* path, char* out, size_t size) {
+    std::snprintf(out, size, "%s", path);
+    char* cut = std::strrchr(out, '\\');
+    if (cut != nullptr) *cut = '\0';
+}
+
+// The playlist's bytes, up to the size bound, in one heap block; none when
+// the file cannot be read or the heap refuses.
+char* ReadPlaylistBytes(const char* path, size_t* size) {
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    if (file == nullptr) return nullptr;
+    size_t capacity = 64 * 1024;
+    char* bytes = static_cast<char*>(LibraryAllocate(capacity));
+    *size = 0;
+    while (bytes != nullptr) {
+        *size += std::fread(bytes + *size, 1, capacity - *size, file);
+        if (*size < capacity || capacity == PlaylistMaxBytes) break;
+        capacity = capacity * 2 > PlaylistMaxBytes ? PlaylistMaxBytes : capacity * 2;
+        char* grown = static_cast<char*>(LibraryReallocate(bytes, capacity));
+        if (grown == nullptr) std::free(bytes);
+        bytes = grown;
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+struct VisitContext {
+    PlaylistFileVisitor visit;
+    void* context;
+};
+
+void ResolveEntry(void* context, const PlaylistEntry& entry) {
+    const auto& outer = *static_cast<VisitContext*>(context);
+    char hostPath[PlatformMaxPath] = {};
+    char shownName[PlatformMaxPath] = {};
+    PlaylistFile file{&entry, HostPathForm::Missing, hostPath, shownName};
+    if (entry.kind == PlaylistEntryKind::Track) {
+        file.form = PlatformHostPathOf(entry.path, entry.utf8, hostPath, sizeof hostPath);
+        const char* name = std::strrchr(entry.path, '\\');
+        name = name != nullptr ? name + 1 : entry.path;
+        if (entry.utf8)
+            Utf8NameToCodePage(name, shownName, sizeof shownName);
+        else
+            CopyCut(name, shownName, sizeof shownName);
+    }
+    outer.visit(outer.context, file);
+}
+
+struct ScanContext {
+    FolderStation* station;
+    TrackRecord* last;
+};
+
+void AddTrack(void* context, const PlaylistFile& file) {
+    if (file.form != HostPathForm::Whole && file.form != HostPathForm::Short) return;
+    auto& scan = *static_cast<ScanContext*>(context);
+    TrackRecord* record = ScanTrackFile(file.hostPath, file.shownName);
+    if (record == nullptr) return;
+    FolderStation& station = *scan.station;
+    if (station.firstTrack == nullptr) station.firstTrack = record;
+    ++station.trackCount;
+    if (scan.last != nullptr) {
+        record->prev = scan.last;
+        scan.last->next = record;
+    }
+    scan.last = record;
+}
+
+}  // namespace
+
+bool VisitPlaylistFile(const char* path, PlaylistFileVisitor visit, void* context,
+                       PlaylistWalk* walk) {
+    PlaylistText text = PlaylistText::CodePage;
+    const char* name = std::strrchr(path, '\\');
+    IsPlaylistName(name != nullptr ? name + 1 : path, &text);
+    size_t size = 0;
+    char* bytes = ReadPlaylistBytes(path, &size);
+    if (bytes == nullptr) return false;
+    char folder[PlaylistMaxPathBytes];
+    FolderOf(path, folder, sizeof folder);
+    VisitContext outer{visit, context};
+    const PlaylistWalk counts = WalkPlaylist(bytes, size, folder, text, ResolveEntry, &outer);
+    std::free(bytes);
+    if (walk != nullptr) *walk = counts;
+    return true;
+}
+
+void ScanPlaylistStation(FolderStation& station) {
+    ScanContext scan{&station, nullptr};
+    VisitPlaylistFile(station.path, AddTrack, &scan, nullptr);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/platform.h"
+#include "library/playlist_entries.h"
+
+struct FolderStation;
+struct TrackRecord;
+
+// One entry of a playlist station with the 8-bit path that reaches its file.
+struct PlaylistFile {
+    const PlaylistEntry* entry;  // the line as read
+    // For a track entry, how the host's sound library reaches the file:
+    // Whole or Short give `hostPath`; the other forms say why nothing does.
+    HostPathForm form;
+    const char* hostPath;  // empty unless the file is reachable
+    // The file's name as the player reads it, in the code page ("?" for the
+    // letters it lacks): a track's title when its tags give none.
+    const char* shownName;
+};
+
+using PlaylistFileVisitor = void (*)(void* context, const PlaylistFile& file);
+
+// Reads the playlist file `path` (start-up only) and hands each entry on in
+// the file's order. The scan and the reports share it, so they agree on
+// which entries are tracks. False when the file cannot be read; `walk`, when
+// given, gets the counts.
+bool VisitPlaylistFile(const char* path, PlaylistFileVisitor visit, void* context,
+                       PlaylistWalk* walk);
+
+// Builds the track list of a playlist station from its reachable entries,
+// each opened and tagged as a folder's files are.
+void ScanPlaylistStation(FolderStation& station);

@@ -1,0 +1,122 @@
+// Playlist stations: an .m3u8 file in mp3_stations plays the files it names,
+// wherever they lie, in the playlist's order; entries that name no playable
+// file are passed over. Names in letters the code page lacks play through
+// their short names where the disk makes them, and are passed over where it
+// does not. Real MP3 files, opened by the decoder.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/sim/sim_host.h"
+#include "core/platform.h"
+#include "core/player_state.h"
+#include "library/track_record.h"
+#include "tests/linux/audio_fixture.h"
+#include "tests/support/id3_builder.h"
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+const std::string Japanese = "\u65E5\u672C";                          // a folder
+const std::string JapaneseTrack = "\u66F2.mp3";                       // a track without tags
+const std::string Cyrillic = "\u041C\u0443\u0437\u044B\u043A\u0430";  // a folder
+const std::string CyrillicTrack = "\u043F\u0435\u0441\u043D\u044F.mp3";
+
+std::string TitledMp3(const std::string& title) {
+    return Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title))));
+}
+
+std::vector<std::string> Titles(const FolderStation& station) {
+    std::vector<std::string> titles;
+    for (const TrackRecord* record = station.firstTrack; record != nullptr; record = record->next)
+        titles.push_back(record->title);
+    return titles;
+}
+
+bool ReachesAFile(const char* path) {
+    for (const char* at = path; *at != '\0'; ++at)
+        if (static_cast<unsigned char>(*at) >= 0x80)
+            return false;  // no 8-bit form of a foreign name
+    return PlatformFileAttributes(path) != InvalidFileAttributes;
+}
+
+class PlaylistStation : public PluginTest {
+protected:
+    // Station folder A, music outside mp3_stations in foreign-named folders,
+    // and the playlist Mix.m3u8 that names them with every kind of path.
+    void LayOut() {
+        game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+        game.WriteFile("mp3_stations/A/a2.mp3", Mp3File());
+        game.WriteFile("elsewhere/" + Japanese + "/" + JapaneseTrack, Mp3File());
+        game.WriteFile("elsewhere/" + Cyrillic + "/" + CyrillicTrack, TitledMp3("Song"));
+        game.WriteFile("mp3_stations/Mix.m3u8",
+                       "\xEF\xBB\xBF#EXTM3U\r\n"
+                       "#EXTINF:1,Artist - Two\r\n"
+                       "A/a2.mp3\r\n"
+                       "../elsewhere/" +
+                           Japanese + "/" + JapaneseTrack +
+                           "\r\n"
+                           "http://radio.example/live.mp3\r\n"
+                           "A/gone.mp3\r\n"
+                           "notes.txt\r\n" +
+                           game.str() + "/elsewhere/" + Cyrillic + "/" + CyrillicTrack + "\n" +
+                           "A\\a1.mp3\n");
+    }
+
+    void Start(bool shortNames) {
+        ResetPluginToLoaded();
+        SimConfig config;
+        config.shortNames = shortNames;
+        StartHost(config);
+        SimStartGraphics();
+    }
+
+    void TearDown() override {
+        SimShutdownGraphics();
+        PluginTest::TearDown();
+    }
+};
+
+TEST_F(PlaylistStation, PlaysItsEntriesInOrderThroughShortNamesWhereNeeded) {
+    LayOut();
+    Start(true);
+    ASSERT_EQ(Player.folderCount, 2);
+    const FolderStation& mix = Player.stations[1];  // "A" lists before "Mix.m3u8"
+    EXPECT_STREQ(mix.name, "Mix");
+    EXPECT_TRUE(mix.playlist);
+    EXPECT_FALSE(Player.stations[0].playlist);
+    // The Japanese track has no tags: its name, with "?" for the letter the
+    // code page lacks, is its title.
+    EXPECT_EQ(Titles(mix), (std::vector<std::string>{"a2.mp3", "?.mp3", "Song", "One"}));
+    for (const TrackRecord* record = mix.firstTrack; record != nullptr; record = record->next)
+        EXPECT_TRUE(ReachesAFile(record->path)) << record->path;
+}
+
+TEST_F(PlaylistStation, ForeignNamesArePassedOverWhereTheDiskKeepsNoShortNames) {
+    LayOut();
+    Start(false);
+    ASSERT_EQ(Player.folderCount, 2);
+    EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"a2.mp3", "One"}));
+}
+
+// A playlist counts toward the ten stations like a folder, in the folder's
+// own order; a folder named like a playlist is a folder station.
+TEST_F(PlaylistStation, StandsInTheSameEnumerationAsTheFolders) {
+    for (const char* folder : {"B", "D", "F", "H", "J", "L", "N", "P", "list.m3u"})
+        game.WriteFile(std::string("mp3_stations/") + folder + "/t.mp3", Mp3File());
+    game.WriteFile("mp3_stations/C.m3u", "B\\t.mp3\r\n");
+    game.WriteFile("mp3_stations/Z.m3u", "B\\t.mp3\r\n");  // the eleventh: never seen
+    Start(true);
+    ASSERT_EQ(Player.folderCount, MaxFolderStations);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Player.folderCount; ++i) names.push_back(Player.stations[i].name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"B", "C", "D", "F", "H", "J", "L", "list.m3u", "N", "P"}));
+    EXPECT_TRUE(Player.stations[1].playlist);
+    EXPECT_EQ(Player.stations[1].trackCount, 1);
+    EXPECT_FALSE(Player.stations[7].playlist);
+}
+
+}  // namespace
