@@ -196,4 +196,46 @@ TEST(ScanReport, CommandLineAnswers) {
     }
 }
 
+// A playlist station lists the files it reaches, by the names the player
+// gave them and with the short name where one was needed, and each entry it
+// passes over with its line and why; without short names a foreign name is
+// passed over with what to do.
+TEST(ScanReport, PlaylistStationsShowTheirEntriesInThePlayersWords) {
+    TempDir game;
+    game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
+    game.WriteFile("music/\u65E5\u672C.mp3", Mp3File());
+    game.WriteFile("mp3_stations/Road.m3u8",
+                   "#EXTM3U\nAlpha/a.mp3\n../music/\u65E5\u672C.mp3\nhttps://example.org/a.mp3\n"
+                   "cover.jpg\nAlpha/gone.mp3\n");
+    for (const bool shortNames : {true, false}) {
+        SCOPED_TRACE(shortNames ? "short names" : "no short names");
+        const SimRun run =
+            RunSim("scan " + game.str() + " --json" + (shortNames ? "" : " --no-short-names"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const json road = json::parse(run.output).at("stations").at(1);
+        EXPECT_EQ(road.at("name"), "Road");
+        EXPECT_EQ(road.at("playlist"), true);
+        const json& tracks = road.at("tracks");
+        ASSERT_EQ(tracks.size(), shortNames ? 2u : 1u) << road.dump(1);
+        EXPECT_EQ(tracks[0].at("file"), "a.mp3");
+        EXPECT_TRUE(tracks[0].at("shortPath").is_null());
+        std::map<std::string, std::string> skipped;
+        for (const json& entry : road.at("skipped")) skipped[entry.at("file")] = entry.at("reason");
+        EXPECT_EQ(skipped["line 4"], "a web address: only files on a disk play");
+        EXPECT_EQ(skipped["line 5: cover.jpg"], "not an .mp3 file: only .mp3 files play")
+            << road.dump(1);
+        EXPECT_EQ(skipped["line 6: gone.mp3"], "no such file");
+        if (shortNames) {
+            EXPECT_EQ(tracks[1].at("file"), "??.mp3");
+            const std::string shortPath = tracks[1].at("shortPath");
+            EXPECT_NE(shortPath.find("~1.MP3"), std::string::npos) << shortPath;
+            EXPECT_EQ(skipped.size(), 3u);
+        } else {
+            EXPECT_NE(skipped["line 3: ??.mp3"].find("rename it in plain letters"),
+                      std::string::npos)
+                << road.dump(1);
+        }
+    }
+}
+
 }  // namespace

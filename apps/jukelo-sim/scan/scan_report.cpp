@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/check/station_report.h"
 #include "apps/command-line/command_line.h"
 #include "apps/jukelo-sim/report/json_values.h"
-#include "apps/check/station_report.h"
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
@@ -30,18 +30,22 @@ void PrintJson(const std::vector<ReportStation>& stations) {
         Json tracks = Json::array();
         for (size_t t = 0; t < station.tracks.size(); ++t) {
             const ReportTrack& track = station.tracks[t];
-            tracks.push_back({{"index", t},
-                              {"file", HostTextJson(track.file.c_str())},
-                              {"title", TextJson(track.title)},
-                              {"artist", TextJson(track.artist)},
-                              {"album", TextJson(track.album)},
-                              {"lengthMs", track.lengthMs}});
+            tracks.push_back(
+                {{"index", t},
+                 {"file", HostTextJson(track.file.c_str())},
+                 {"title", TextJson(track.title)},
+                 {"artist", TextJson(track.artist)},
+                 {"album", TextJson(track.album)},
+                 {"lengthMs", track.lengthMs},
+                 {"shortPath", track.shortPath.empty() ? Json(nullptr)
+                                                       : HostTextJson(track.shortPath.c_str())}});
         }
         Json skipped = Json::array();
         for (const ReportSkipped& file : station.skipped)
             skipped.push_back({{"file", HostTextJson(file.file.c_str())}, {"reason", file.reason}});
         list.push_back({{"index", station.index},
                         {"name", HostTextJson(station.name.c_str())},
+                        {"playlist", station.playlist},
                         {"path", TextJson(station.path)},
                         {"tracks", tracks},
                         {"skipped", skipped}});
@@ -60,13 +64,18 @@ std::string Shown(const std::optional<std::string>& text) {
 void PrintText(const std::vector<ReportStation>& stations) {
     for (const ReportStation& station : stations) {
         std::printf("station %d: %s", station.index + 1, Shown(station.name).c_str());
-        if (station.path) std::printf(" (%s)", ShownPath(Shown(station.path)).c_str());
+        if (station.path)
+            std::printf(" (%s%s)", station.playlist ? "playlist " : "",
+                        ShownPath(Shown(station.path)).c_str());
         std::printf("\n");
         for (size_t t = 0; t < station.tracks.size(); ++t) {
             const ReportTrack& track = station.tracks[t];
-            std::printf("  track %zu: %s | %s | %s | %s | %d ms\n", t + 1, Shown(track.file).c_str(),
-                        Shown(track.title).c_str(), Shown(track.artist).c_str(),
-                        Shown(track.album).c_str(), track.lengthMs);
+            std::printf("  track %zu: %s | %s | %s | %s | %d ms\n", t + 1,
+                        Shown(track.file).c_str(), Shown(track.title).c_str(),
+                        Shown(track.artist).c_str(), Shown(track.album).c_str(), track.lengthMs);
+            if (!track.shortPath.empty())
+                std::printf("    played through its short name: %s\n",
+                            Shown(track.shortPath).c_str());
         }
         for (const ReportSkipped& skipped : station.skipped)
             std::printf("  skipped: %s (%s)\n", Shown(skipped.file).c_str(), skipped.reason);
