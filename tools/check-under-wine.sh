@@ -41,8 +41,8 @@ make_game() {  # folder: a correct installation with the check in it
 # The package as "Extract All" unpacks it: a folder named after the zip.
 make_package() {  # folder
   mkdir -p "$1/models" "$1/scripts" "$1/mp3_stations"
-  cp "$(dirname "$exe")/jukelo.asi" "$exe" "$1/"
-  mv "$1/$(basename "$exe")" "$1/jukelo-check.exe" 2>/dev/null || true
+  cp "$(dirname "$exe")/jukelo.asi" "$1/"
+  cp "$exe" "$1/jukelo-check.exe"
   cp "$demo/models/jukelo_iii.txd" "$1/models/"
 }
 
