@@ -17,6 +17,7 @@ if [ -z "$sim" ]; then
 fi
 [ -n "$sim" ] && [ -x "$sim" ] || {
   echo "FAILED: no Linux jukelo-sim to compare with: build the linux preset first"; exit 1; }
+sim=$(realpath "$sim")
 
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
@@ -62,17 +63,18 @@ case_log_says_off() {
   touch -d '+1 hour' "$1/game/scripts/jukelo.log"
 }
 case_disabled_copy() { make_game "$1/game"; cp "$1/game/jukelo.asi" "$1/game/scripts/jukelo.asi.off"; }
-case_unknown_programs() {
+case_unknown_programs() {  # programs without the release mark
   make_game "$1/game"
-  python3 "$root/tools/make-host-exe.py" 0 "$1/game/host.exe"
-  cp "$1/game/host.exe" "$1/game/setup.exe"
+  cp "$exe" "$1/game/host.exe"
+  cp "$exe" "$1/game/setup.exe"
 }
 case_no_loader() { make_game "$1/game"; rm "$1/game/dinput8.dll"; }
 case_release_110() { make_game "$1/game"; python3 "$root/tools/make-host-exe.py" 110 "$1/game/host.exe"; }
 case_station_names() {
   make_game "$1/game"
-  mkdir "$1/game/mp3_stations/Радио"
-  cp "$demo/mp3_stations/$first_station/$a_track" "$1/game/mp3_stations/Радио/song.mp3"
+  # Listed last on both: "Z" and letters the code page lacks.
+  mkdir "$1/game/mp3_stations/ZРадио"
+  cp "$demo/mp3_stations/$first_station/$a_track" "$1/game/mp3_stations/ZРадио/song.mp3"
   printf 'fLaC' >"$1/game/mp3_stations/$first_station/extra.flac"
   : >"$1/game/mp3_stations/$first_station/empty.mp3"
 }

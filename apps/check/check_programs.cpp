@@ -109,6 +109,8 @@ bool IsCheckProgramName(const std::string& name) {
            NameEndsWith(name.substr(0, 12), "jukelo-check");
 }
 
+bool HoldsGameProgram(const std::string& folder) { return !GamePrograms(folder).empty(); }
+
 bool HoldsMarkedProgram(const std::string& folder) {
     for (const ProgramFile& program : GamePrograms(folder))
         if (program.release != 0) return true;

@@ -53,6 +53,8 @@ bool IsCheckProgramName(const std::string& name);
 // Whether `folder` holds a program, not the check's own, that carries the
 // mark of a release of the game.
 bool HoldsMarkedProgram(const std::string& folder);
+// Whether `folder` holds any program but the check's own.
+bool HoldsGameProgram(const std::string& folder);
 CheckSection CheckPluginFiles(const std::string& gameDir);
 // Whether a plug-in loader lies in the game folder (apps/check/plugin_loader.h).
 CheckSection CheckPluginLoader(const std::string& gameDir);

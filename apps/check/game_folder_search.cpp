@@ -54,6 +54,11 @@ GameFolderSearch FindGameFolder(const std::string& ownFolder, const std::string&
             return search;
         }
     }
+    // No program carries the mark anywhere: a program beside the check is
+    // most likely the game's, of a release no one knows, and the report on
+    // that folder names the programs it looked at.
+    if (!search.looked.empty() && search.looked.front() == own && HoldsGameProgram(own))
+        search.gameDir = own;
     return search;
 }
 

@@ -16,7 +16,8 @@ struct GameFolderSearch {
 
 // `ownFolder` is where the check program lies, `currentFolder` where it was
 // started from, both full paths. A game folder holds a program, not the
-// check's own, that carries the mark of a release of the game.
+// check's own, that carries the mark of a release of the game; where none
+// does, the check's own folder is taken when it holds any other program.
 GameFolderSearch FindGameFolder(const std::string& ownFolder, const std::string& currentFolder);
 
 // How a player starts jukelo-check.exe on the game folder.

@@ -1143,6 +1143,18 @@ TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
         EXPECT_EQ(all.find("jukelo-check.exe:"), std::string::npos) << all;
     }
 
+    // Beside programs that carry no mark the check takes its own folder and
+    // names them.
+    TempDir unknown;
+    unknown.WriteFile("game.exe", pe::HostExe(0));
+    unknown.WriteFile("jukelo-check.exe", pe::HostExe(0));
+    const SimRun beside = RunSim("cd " + elsewhere.str() + " &&", "check --as-if-in " + unknown.str());
+    EXPECT_NE(beside.output.find("  problem  game.exe: this game program is no version Jukelo "
+                                 "knows"),
+              std::string::npos)
+        << beside.output;
+    EXPECT_EQ(beside.output.find("jukelo-check.exe:"), std::string::npos) << beside.output;
+
     // Given the folder, the check's own program is no candidate either.
     fs::remove(game.path() / "host.exe");
     game.WriteFile("jukelo-check.exe", pe::HostExe(0));
