@@ -30,6 +30,8 @@ jk_add_fuzz_target(ini_fuzz
   src/config/file_digest.cpp
   src/config/ini_file.cpp
   src/config/ini_settings.cpp
+  src/config/settings_notes.cpp
+  src/controls/key_label.cpp
   src/config/number_text.cpp
   src/config/settings.cpp
   src/config/settings_lines.cpp

@@ -18,8 +18,9 @@ trap 'rm -rf "$tmp"' EXIT
 unzip -q "$zip" -d "$tmp"
 # The player's README answers what a player asks first; each answer has a
 # heading of its own (the package gives its texts Windows line ends).
-for heading in "Installing" "Keys (defaults)" "Changing a key" "Does it run?" \
-    "When nothing appears" "What Jukelo does not do" "Uninstalling"; do
+for heading in "Installing" "The plug-in loader" "Which game version" "Keys (defaults)" \
+    "Changing a key" "Does it run?" "When nothing appears" "What Jukelo does not do" \
+    "Uninstalling" "Reporting a fault" "Licence" "Changes"; do
   tr -d '\r' <"$tmp/README.txt" | grep -qxF "$heading" ||
     { echo "FAIL: the package's README.txt has no section \"$heading\""; fail=1; }
 done

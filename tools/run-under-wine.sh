@@ -63,7 +63,9 @@ fi
 flock -u 9
 exec 9>&-
 
-cd "$build_dir"
+# WINE_RUN_FROM: the folder the program is started from (a player starting
+# the check from another folder than its own).
+cd "${WINE_RUN_FROM:-$build_dir}"
 # On stderr: the program's own output stays what it prints (a report read
 # back as JSON).
 echo "running $(basename "$exe") under Wine, 32-bit code $(wine_way)" >&2

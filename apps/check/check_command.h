@@ -1,6 +1,7 @@
 #pragma once
 
-// "jukelo-sim check GAME_DIR [--exe FILE] [--json]" on jukelo-sim's command
+// "jukelo-sim check [GAME_DIR] [--exe FILE] [--json] [--settings] [--as-if-in
+// FOLDER]" on jukelo-sim's command
 // line; jukelo-check.exe reads its own, smaller one.
 
 #include <string>
@@ -10,7 +11,9 @@
 struct CheckRequest {
     std::string gameDir;
     std::string exeFile;  // empty: the .exe in the game folder
+    std::string asIfIn;   // without GAME_DIR: the folder the check lies in
     bool json = false;
+    bool settings = false;
 };
 
 // Adds the "check" subcommand to jukelo-sim's command line.

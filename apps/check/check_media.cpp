@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/check/check_report.h"
@@ -132,6 +133,24 @@ std::string WhyNoTrack(const std::string& folder) {
     return "";
 }
 
+// The audio files of other types beside a station's tracks, named, at most
+// a few of them.
+std::string OtherAudioFiles(const std::string& folder) {
+    constexpr size_t Named = 5;
+    std::vector<std::string> names;
+    size_t count = 0;
+    for (const char* type : OtherAudioTypes) {
+        NameList files = ListFilesWithExtension(folder.c_str(), type);
+        for (int32_t i = 0; i < files.count; ++i, ++count)
+            if (names.size() < Named) names.push_back(files.names[i].text);
+        FreeNameList(files);
+    }
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    if (count > names.size()) text += " and " + std::to_string(count - names.size()) + " more";
+    return text;
+}
+
 void AddFolderStation(const ReportStation& station, CheckSection& section) {
     const std::string head =
         "station " + std::to_string(station.index + 1) + ", " + Quoted(station.name) + ": ";
@@ -154,7 +173,16 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                                           {"tracks", tracks},
                                           {"skipped", skipped}};
     const size_t count = station.tracks.size();
-    if (count == 0)
+    // A folder name the code page cannot hold reaches the plug-in with "?"
+    // for each such letter, and no folder has that name.
+    const bool unreadableName = station.name.find('?') != std::string::npos;
+    if (count == 0 && unreadableName)
+        section.lines.push_back(
+            {CheckMark::Warning,
+             head + "no playable track: the folder's name has letters outside the Western code "
+                    "page, so the plug-in cannot open the folder; rename it with Western letters",
+             details, facts});
+    else if (count == 0)
         section.lines.push_back({CheckMark::Warning,
                                  head + "no playable track; the station stays in the ring, silent" +
                                      (station.path ? WhyNoTrack(*station.path) : ""),
@@ -163,6 +191,11 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
         section.lines.push_back({CheckMark::Ok,
                                  head + std::to_string(count) + (count == 1 ? " track" : " tracks"),
                                  details, facts});
+    if (count > 0 && station.path)
+        if (const std::string others = OtherAudioFiles(*station.path); !others.empty())
+            section.lines.push_back({CheckMark::Warning,
+                                     head + "also holds " + others +
+                                         ", which do not play: only .mp3 files play"});
     for (const ReportSkipped& file : station.skipped) {
         // A name the ANSI code page cannot hold reaches the plug-in with "?"
         // for each such letter, a name no file has: it cannot be opened.
@@ -172,6 +205,10 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                                          ": its name has letters outside the Western code page, "
                                          "which the plug-in cannot open; rename it with Western "
                                          "letters"});
+        else if (std::string_view(file.reason) == "cannot be streamed")
+            section.lines.push_back({CheckMark::Warning,
+                                     head + "skips " + file.file +
+                                         ": this file is empty or damaged: copy it again"});
         else
             section.lines.push_back(
                 {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});

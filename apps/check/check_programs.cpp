@@ -11,6 +11,7 @@
 #include "apps/check/check_report.h"
 #include "apps/check/plugin_places.h"
 #include "core/host_addresses.h"
+#include "core/release_refusal.h"
 #include "formats/pe_image.h"
 
 namespace {
@@ -50,6 +51,15 @@ ProgramFile InspectProgram(const std::string& path) {
     return program;
 }
 
+// The programs of a folder that may be the game's: every .exe but the check's
+// own, which lies in the game folder when the player put it there.
+std::vector<ProgramFile> GamePrograms(const std::string& folder) {
+    std::vector<ProgramFile> programs;
+    for (const std::string& path : FilesEndingIn(folder, ".exe"))
+        if (!IsCheckProgramName(FileNameOf(path))) programs.push_back(InspectProgram(path));
+    return programs;
+}
+
 bool Is32BitX86(const PeImage& image) { return image.machine == PeMachineI386 && !image.is64Bit; }
 
 std::string NameList(const std::vector<ProgramFile>& programs) {
@@ -79,27 +89,33 @@ void DescribeHost(const ProgramFile& host, std::vector<CheckLine>& lines) {
     if (host.release != 0) facts["release"] = host.release;
     if (host.release == SupportedHostRelease) {
         lines.push_back({CheckMark::Ok,
-                         name + ": release " + std::to_string(host.release) + ", supported",
+                         name + ": release " + std::to_string(host.release) +
+                             ", supported (the game's " + HostReleaseName(host.release) + ")",
                          {},
                          facts});
-    } else if (host.release != 0) {
-        lines.push_back({CheckMark::Problem,
-                         name + ": found release " + std::to_string(host.release) +
-                             "; the device runs on release " +
-                             std::to_string(SupportedHostRelease) +
-                             " only; the game is not affected",
-                         {},
-                         facts});
-    } else {
-        lines.push_back({CheckMark::Problem,
-                         name + ": no release marker, unknown release: the plug-in stays "
-                                "inactive there",
-                         {},
-                         facts});
+        return;
     }
+    // The plug-in's own words for the release it refuses, as its log gives them.
+    char reason[512];
+    char detail[256];
+    HostReleaseRefusal(host.release, reason, sizeof reason, detail, sizeof detail);
+    lines.push_back({CheckMark::Problem, name + ": " + reason, {detail}, facts});
 }
 
 }  // namespace
+
+bool IsCheckProgramName(const std::string& name) {
+    return name.size() >= 12 && NameEndsWith(name, ".exe") &&
+           NameEndsWith(name.substr(0, 12), "jukelo-check");
+}
+
+bool HoldsGameProgram(const std::string& folder) { return !GamePrograms(folder).empty(); }
+
+bool HoldsMarkedProgram(const std::string& folder) {
+    for (const ProgramFile& program : GamePrograms(folder))
+        if (program.release != 0) return true;
+    return false;
+}
 
 CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& exeFile) {
     CheckSection section{"Host executable", {}};
@@ -107,15 +123,17 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
         DescribeHost(InspectProgram(exeFile), section.lines);
         return section;
     }
-    std::vector<ProgramFile> programs;
-    for (const std::string& path : FilesEndingIn(gameDir, ".exe"))
-        programs.push_back(InspectProgram(path));
+    std::vector<ProgramFile> programs = GamePrograms(gameDir);
     if (programs.empty()) {
-        section.lines.push_back({CheckMark::Problem,
-                                 "no .exe file in the game folder: the host's release cannot be "
-                                 "read (name the host's program with --exe)",
-                                 {},
-                                 {{"file", nullptr}, {"release", nullptr}}});
+        const std::vector<std::string> all = FilesEndingIn(gameDir, ".exe");
+        section.lines.push_back(
+            {CheckMark::Problem,
+             std::string(all.empty() ? "no .exe file in the game folder"
+                                     : "no .exe file in the game folder but the check's own") +
+                 ": the game's own program, of the game's version 1.0, is expected here (check "
+                 "the folder that holds it)",
+             {},
+             {{"file", nullptr}, {"release", nullptr}}});
         return section;
     }
     if (programs.size() == 1) {
@@ -129,11 +147,11 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
         (program.release != 0 ? marked : unmarked).push_back(std::move(program));
     if (marked.empty()) {
         section.lines.push_back({CheckMark::Problem,
-                                 "none of the programs in the game folder carries a release "
-                                 "marker (" +
+                                 "none of the programs in the game folder is the game's: looked "
+                                 "at " +
                                      NameList(unmarked) +
-                                     "): unknown release, the plug-in stays inactive (name the "
-                                     "host's program with --exe)",
+                                     ", and none carries the mark of a release of the game; the "
+                                     "game's own program, of version 1.0, is expected here",
                                  {},
                                  {{"file", nullptr}, {"release", nullptr}}});
         return section;
@@ -143,8 +161,7 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
         section.lines.push_back(
             {CheckMark::Warning, "several programs carry a release marker (" + NameList(marked) +
                                      "): the plug-in runs in whichever is started; checked " +
-                                     FileNameOf(marked.front().path) +
-                                     " (name another with --exe)"});
+                                     FileNameOf(marked.front().path)});
     if (!unmarked.empty())
         section.lines.push_back(
             {CheckMark::Ok, "not the host (no release marker): " + NameList(unmarked)});

@@ -77,16 +77,30 @@ void MakeUtf8(nlohmann::ordered_json& value) {
         for (auto& item : value) MakeUtf8(item);
 }
 
+// By mark, worst first: each section that has lines of a mark shows them
+// under its title, so a section may appear under more than one mark.
 void PrintText(const char* program, const std::string& gameDir,
                const std::vector<CheckSection>& sections, const Verdict& verdict) {
     std::printf("%s %s\n", program, gameDir.c_str());
-    for (const CheckSection& section : sections) {
-        std::printf("\n%s\n", section.title.c_str());
-        for (const CheckLine& line : section.lines) {
-            std::printf("  %-8s %s\n", MarkWord(line.mark), ShownPath(AsUtf8(line.text)).c_str());
-            for (const std::string& detail : line.details)
-                std::printf("           %s\n", AsUtf8(detail).c_str());
+    std::vector<std::string> problems;
+    for (const CheckMark mark : {CheckMark::Problem, CheckMark::Warning, CheckMark::Ok}) {
+        for (const CheckSection& section : sections) {
+            bool titled = false;
+            for (const CheckLine& line : section.lines) {
+                if (line.mark != mark) continue;
+                if (!titled) std::printf("\n%s\n", section.title.c_str());
+                titled = true;
+                const std::string text = ShownPath(AsUtf8(line.text));
+                std::printf("  %-8s %s\n", MarkWord(line.mark), text.c_str());
+                for (const std::string& detail : line.details)
+                    std::printf("           %s\n", AsUtf8(detail).c_str());
+                if (mark == CheckMark::Problem) problems.push_back(text);
+            }
         }
+    }
+    if (!problems.empty()) {
+        std::printf("\n%s\n", problems.size() == 1 ? "The problem:" : "The problems:");
+        for (const std::string& problem : problems) std::printf("  - %s\n", problem.c_str());
     }
     std::printf("\n%-10s %s\n", (std::string(MarkWord(verdict.mark)) + ":").c_str(),
                 AsUtf8(verdict.text).c_str());
@@ -115,7 +129,7 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
 }  // namespace
 
 int CheckInstallation(const char* program, const std::string& gameDir, const std::string& exeFile,
-                      bool json) {
+                      const CheckOptions& options) {
     // The plug-in as just loaded, in a host started on the game folder; no
     // graphics start-up, which would write a missing settings file. The disk
     // is read-only for the plug-in besides, so nothing can write there.
@@ -129,7 +143,14 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
 
     std::vector<CheckSection> sections;
     std::string stopped;
+    if (!options.found.empty())
+        sections.push_back({"Game folder",
+                            {{CheckMark::Ok,
+                              "checked " + options.found + ", which holds the game's program",
+                              {},
+                              {{"folder", CheckFullPath(gameDir)}}}}});
     sections.push_back(CheckHostExecutable(gameDir, exeFile));
+    sections.push_back(CheckPluginLoader(gameDir));
     sections.push_back(CheckPluginFiles(gameDir));
     // The package unpacked into a folder of its own: the art, the stations and
     // the settings are all in there too, and moving the folder's contents up
@@ -137,7 +158,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     if (!FindPluginCopies(gameDir).empty() || !NestedPackageFolder(gameDir)) {
         sections.push_back(CheckDeviceArt());
         sections.push_back(CheckStations());
-        sections.push_back(CheckSettings());
+        sections.push_back(CheckSettings(gameDir, options.settings));
         if (CheckSection writes = CheckPluginWrites(gameDir); !writes.lines.empty())
             sections.push_back(std::move(writes));
         if (std::optional<LastStart> last = CheckLastLog(gameDir)) {
@@ -149,7 +170,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     CheckDiskReadOnly(false);
 
     const Verdict verdict = Judge(sections, stopped);
-    if (json)
+    if (options.json)
         PrintJson(gameDir, sections, verdict);
     else
         PrintText(program, gameDir, sections, verdict);

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,11 @@
 #include "apps/check/plugin_places.h"
 #include "apps/check/settings_lines.h"
 #include "apps/check/settings_sense.h"
+#include "config/ini_file.h"
 #include "config/ini_settings.h"
 #include "config/settings.h"
+#include "config/settings_notes.h"
+#include "controls/key_label.h"
 #include "core/host_game.h"
 
 namespace {
@@ -59,15 +63,30 @@ void AddMisnamedSettings(const std::string& gameDir, const std::string& scripts,
 
 }  // namespace
 
-CheckSection CheckSettings() {
+CheckSection CheckSettings(const std::string& gameDir, bool listValues) {
     CheckSection section{"Settings", {}};
     ResetSettings();
     const SettingsRecord defaults = Settings;
-    const bool present = ReadSettingsIfPresent();
+    bool present = ReadSettingsIfPresent();
+    const std::string gameFile = CheckNativePath(GamePath(SettingsFileRelativePath));
+    const std::string scripts = ParentOf(gameFile);
+    // A game in a protected folder reads the copy Windows keeps in the
+    // user's VirtualStore first: that is the one the plug-in uses.
+    std::string file = gameFile;
+    std::string shownName = SettingsFile;
+    if (const std::optional<std::string> store = CheckVirtualStoreOf(CheckFullPath(gameDir))) {
+        const std::string stored = JoinPath(JoinPath(*store, "scripts"), "jukelo.ini");
+        if (CheckIsPlainFile(stored)) {
+            ResetSettings();
+            const IniFile storedFile(stored.c_str());
+            for (const SettingKey& key : SettingKeys) ReadSetting(storedFile, key);
+            present = true;
+            file = stored;
+            shownName = stored;
+        }
+    }
     const SettingsRecord effective = Settings;
 
-    const std::string file = CheckNativePath(GamePath(SettingsFileRelativePath));
-    const std::string scripts = ParentOf(file);
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     std::vector<std::string> details;
     for (const SettingKey& key : SettingKeys) {
@@ -75,17 +94,23 @@ CheckSection CheckSettings() {
         const std::string fallback = SettingValueText(defaults, key);
         values.push_back(
             {{"section", key.section}, {"key", key.key}, {"value", value}, {"default", fallback}});
+        // A key setting shows the key's name as the file may give it.
+        std::string shown = value;
+        const int32_t code = key.type == SettingType::Int ? SettingField<int32_t>(effective, key) : 0;
+        if (IsKeyCodeSetting(key) && code >= 1 && code <= 255) {
+            char name[32];
+            shown += " (" + std::string(KeyLabel(code, name, sizeof name)) + ")";
+        }
         char line[160];
-        std::snprintf(line, sizeof line, "%-22s %-27s (default %s)", key.key, value.c_str(),
+        std::snprintf(line, sizeof line, "%-22s %-27s (default %s)", key.key, shown.c_str(),
                       fallback.c_str());
         details.push_back(line);
     }
     const nlohmann::ordered_json facts = {
-        {"file", SettingsFile}, {"present", present}, {"values", values}};
+        {"file", shownName}, {"present", present}, {"values", values}};
 
     if (present) {
-        section.lines.push_back(
-            {CheckMark::Ok, std::string(SettingsFile) + " is read", details, facts});
+        section.lines.push_back({CheckMark::Ok, shownName + " is read", details, facts});
         const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
         if (bytes)
             LintSettingsLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()},
@@ -110,5 +135,8 @@ CheckSection CheckSettings() {
     }
     AddMisnamedSettings(ParentOf(scripts), scripts, present, section.lines);
     AddSettingValueWarnings(effective, section.lines);
+    const bool allOk = std::all_of(section.lines.begin(), section.lines.end(),
+                                   [](const CheckLine& line) { return line.mark == CheckMark::Ok; });
+    if (!listValues && allOk) section.lines.front().details.clear();
     return section;
 }

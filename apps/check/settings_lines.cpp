@@ -14,6 +14,7 @@
 #include "backends/posix/profile_lines.h"
 #include "config/number_text.h"
 #include "config/settings_lines.h"
+#include "config/settings_notes.h"
 
 namespace {
 
@@ -48,6 +49,21 @@ const SettingKey* NearestSettingKey(std::string_view section, std::string_view n
         if (distance < best && distance * 3 < std::string_view(key.key).size()) {
             best = distance;
             nearest = &key;
+        }
+    }
+    return nearest;
+}
+
+// The plug-in's section a mistyped section name most likely means, by the
+// same measure as a key's.
+const char* NearestSectionName(std::string_view name) {
+    const char* nearest = nullptr;
+    size_t best = 3;
+    for (const SettingKey& key : SettingKeys) {
+        const size_t distance = EditDistance(name, key.section);
+        if (distance < best && distance * 3 < std::string_view(key.section).size()) {
+            best = distance;
+            nearest = key.section;
         }
     }
     return nearest;
@@ -119,6 +135,13 @@ std::optional<std::string> ValueProblem(const SettingKey& key, const std::string
     if (value.empty()) return "has no value: the default " + effective + " applies";
     switch (key.type) {
         case SettingType::Int: {
+            int32_t named = -1;
+            if (IsKeyCodeSetting(key) && ReadKeyName(value.c_str(), &named)) {
+                if (named >= 0) return std::nullopt;
+                return "names no key: the default " + effective +
+                       " applies (give a key code, or a name such as PGDN, Page Down, S, F5, "
+                       "NUM+)";
+            }
             const NumberRead read = ReadIntText(value);
             if (read.numbers == 0) return "is not a number: the plug-in reads 0";
             if (read.trailing) return "has text after the number: the plug-in reads " + effective;
@@ -214,8 +237,12 @@ void LintSettingsLines(std::string_view bytes, const SettingsRecord& effective,
                 lint.outside.push_back(line.number);
                 return;
             case SettingsLineKind::UnknownSection:
-                warn("unknown section [" + std::string(parsed.name) +
-                     "]: the plug-in reads nothing in it");
+                if (const char* near = NearestSectionName(parsed.name))
+                    warn("unknown section [" + std::string(parsed.name) + "]: did you mean [" +
+                         near + "]? The plug-in reads nothing under it");
+                else
+                    warn("unknown section [" + std::string(parsed.name) +
+                         "]: the plug-in reads nothing in it");
                 return;
             case SettingsLineKind::RepeatedSection:
                 warn("section [" + std::string(parsed.name) +

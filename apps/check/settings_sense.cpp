@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "apps/check/settings_lines.h"
+#include "config/settings_notes.h"
 #include "controls/key_command.h"
 #include "core/host_game.h"
 #include "display/virtual_screen.h"
@@ -62,15 +63,13 @@ std::string Winner(const SettingsRecord& s, const std::vector<BoundKey>& keys, i
     return "RELOAD_CONFIG_KEY";
 }
 
-constexpr const char* KeyCodeSettings[] = {
-    "NEXT_TRACK",  "PREVIOUS_TRACK", "TOGGLE_SHUFFLE",   "VOLUME_UP",   "VOLUME_DOWN",
-    "BROWSE_LIST", "LIST_SCROLL_UP", "LIST_SCROLL_DOWN", "LIST_CHOOSE",
-};
-
 void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
     auto warn = [&](const std::string& text) { lines.push_back({CheckMark::Warning, text}); };
-    for (const char* name : KeyCodeSettings) {
-        const int32_t code = SettingField<int32_t>(s, *FindSettingKey("KEYBINDS", name));
+    for (const SettingKey& key : SettingKeys) {
+        // The reload key's 0 and -1 have meanings of their own, below.
+        if (!IsKeyCodeSetting(key) || std::string_view(key.key) == "RELOAD_CONFIG_KEY") continue;
+        const char* name = key.key;
+        const int32_t code = SettingField<int32_t>(s, key);
         if (code == 0)
             warn(std::string(name) + " is 0: the command has no key");
         else if (!IsKeyCode(code))
@@ -118,9 +117,14 @@ void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
         }
     }
 
-    if (s.TEXT_SCROLL_SPEED < 1)
-        warn("TEXT_SCROLL_SPEED is " + std::to_string(s.TEXT_SCROLL_SPEED) +
-             ": below 1, long texts scroll at 8 frames per character");
+    // Every number setting with a range of values that work as meant.
+    for (const SettingKey& key : SettingKeys) {
+        const SettingNote* note = FindSettingNote(key);
+        if (note == nullptr || note->outside == nullptr || key.type != SettingType::Int) continue;
+        const int32_t value = SettingField<int32_t>(s, key);
+        if (value >= note->low && value <= note->high) continue;
+        warn(std::string(key.key) + " is " + std::to_string(value) + ": " + note->outside);
+    }
     for (const auto& [name, scale] : {std::pair{"TEXT_SCALE", s.TEXT_SCALE},
                                       std::pair{"STATION_TEXT_SCALE", s.STATION_TEXT_SCALE}})
         if (scale.x <= 0.0f || scale.y <= 0.0f)

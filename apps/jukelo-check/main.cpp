@@ -11,15 +11,18 @@
 #include <string>
 
 #include "apps/check/check_report.h"
+#include "apps/check/game_folder_search.h"
 #include "apps/check/mp3_probe.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: jukelo-check [GAME_DIR] [--json]\n"
-    "Says whether the Jukelo plug-in will run in GAME_DIR (without it: the folder\n"
-    "jukelo-check.exe is in) and what to fix. Exit code 0: it will run; 1: a\n"
-    "problem stops it; 2: bad usage. Writes nothing.\n";
+    "usage: jukelo-check [GAME_DIR] [--json] [--settings]\n"
+    "Says whether the Jukelo plug-in will run in GAME_DIR and what to fix. Without\n"
+    "GAME_DIR it looks in the folder jukelo-check.exe is in, then in the one above\n"
+    "it, then in the folder it was started from. --settings lists every setting's\n"
+    "value. Exit code 0: it will run; 1: a problem stops it (or GAME_DIR is no\n"
+    "folder); 2: bad usage. Writes nothing.\n";
 
 std::string OwnFolder() {
     char path[MAX_PATH + 1] = {};
@@ -50,14 +53,16 @@ int Finish(int code) {
 
 int main(int argc, char** argv) {
     std::string gameDir;
-    bool json = false;
+    CheckOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "/?") == 0) {
             std::printf("%s", Usage);
             return Finish(0);
         }
         if (std::strcmp(argv[i], "--json") == 0) {
-            json = true;
+            options.json = true;
+        } else if (std::strcmp(argv[i], "--settings") == 0) {
+            options.settings = true;
         } else if (argv[i][0] == '-' || !gameDir.empty()) {
             std::fprintf(stderr, "jukelo-check: unexpected argument %s (see --help)\n", argv[i]);
             return Finish(2);
@@ -65,12 +70,20 @@ int main(int argc, char** argv) {
             gameDir = argv[i];
         }
     }
-    if (gameDir.empty()) gameDir = OwnFolder();
+    if (gameDir.empty()) {
+        const GameFolderSearch search = FindGameFolder(OwnFolder(), ".");
+        if (search.gameDir.empty())
+            return Finish(
+                ReportNoGameFolder("jukelo-check", CheckExeStartAdvice, search, options.json));
+        gameDir = search.gameDir;
+        options.found = search.how;
+    }
     const DWORD attributes = GetFileAttributesA(gameDir.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        // A problem found, as in every command: bad usage alone exits 2.
         std::fprintf(stderr, "jukelo-check: %s is not a folder\n", gameDir.c_str());
-        return Finish(2);
+        return Finish(1);
     }
     UseMp3Probe();
-    return Finish(CheckInstallation("jukelo-check", gameDir, "", json));
+    return Finish(CheckInstallation("jukelo-check", gameDir, "", options));
 }

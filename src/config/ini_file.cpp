@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/number_text.h"
+#include "config/settings_notes.h"
 
 namespace {
 
@@ -83,6 +84,19 @@ void ForEachLine(const char* begin, const char* end, Visit visit) {
     }
 }
 
+// Section and key names that a note is looked up by; the plug-in's are
+// shorter, and a longer name gets no note.
+constexpr size_t NoteNameSize = 64;
+
+// Copies [begin, end) into `out` when it fits; gives whether it did.
+bool CopyName(char (&out)[NoteNameSize], const char* begin, const char* end) {
+    out[0] = '\0';
+    if (end < begin || size_t(end - begin) >= NoteNameSize) return false;
+    std::memcpy(out, begin, size_t(end - begin));
+    out[end - begin] = '\0';
+    return true;
+}
+
 // A test's hook into the key reads (SetIniReadHookForTests); never set in
 // the plug-in.
 IniReadHook readHook = nullptr;
@@ -140,6 +154,16 @@ int32_t IniFile::ReadInt(const char* section, const char* key, int32_t fallback)
     if (path[0] == '\0') return fallback;
     char text[FloatTextSize];
     if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    return int32_t(PlatformProfileInt(section, key, fallback, path));
+}
+
+int32_t IniFile::ReadKeyCode(const char* section, const char* key, int32_t fallback) const {
+    const KeyReadNote note;
+    if (path[0] == '\0') return fallback;
+    char text[FloatTextSize];
+    if (PlatformProfileString(section, key, "", text, sizeof text, path) == 0) return fallback;
+    int32_t named = -1;
+    if (ReadKeyName(text, &named)) return named >= 0 ? named : fallback;
     return int32_t(PlatformProfileInt(section, key, fallback, path));
 }
 
@@ -213,7 +237,7 @@ void IniFile::WriteRect(const char* section, const char* key, Rect value) const 
 
 // Lines are taken whole, however long: a long line is never cut into pieces
 // that would each be judged as a line of its own.
-void IniFile::PrependHeader(const char* header) const {
+void IniFile::PrependHeader(const char* header, KeyNote note) const {
     if (path[0] == '\0') return;
     ByteBuffer bytes;
     if (!ReadWholeFile(path, &bytes)) return;
@@ -223,6 +247,7 @@ void IniFile::PrependHeader(const char* header) const {
                 [&](const char* begin, const char* end) { AppendLine(out, begin, end); });
 
     bool firstSection = true;
+    char section[NoteNameSize] = "";
     ForEachLine(bytes.data, bytes.data + bytes.size, [&](const char* begin, const char* end) {
         const char first = begin < end ? *begin : '\0';
         // An earlier header or comment is dropped, so headers never pile up.
@@ -230,6 +255,16 @@ void IniFile::PrependHeader(const char* header) const {
         if (first == '[') {
             if (!firstSection) out.Append("\r\n", 2);
             firstSection = false;
+            const char* close = static_cast<const char*>(std::memchr(begin, ']', size_t(end - begin)));
+            CopyName(section, begin + 1, close != nullptr ? close : begin + 1);
+        } else if (note != nullptr && begin < end) {
+            const char* equals = static_cast<const char*>(std::memchr(begin, '=', size_t(end - begin)));
+            char key[NoteNameSize];
+            char comment[256];
+            comment[0] = '\0';
+            if (equals != nullptr && CopyName(key, begin, equals))
+                note(section, key, comment, sizeof comment);
+            if (comment[0] != '\0') AppendLine(out, comment, comment + std::strlen(comment));
         }
         AppendLine(out, begin, end);
     });

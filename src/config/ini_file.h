@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "config/settings.h"
@@ -17,6 +18,8 @@ struct IniFile {
     bool Exists() const;
 
     int32_t ReadInt(const char* section, const char* key, int32_t fallback) const;
+    // A key code: a number as ReadInt reads it, or a key's name (ReadKeyName).
+    int32_t ReadKeyCode(const char* section, const char* key, int32_t fallback) const;
     float ReadFloat(const char* section, const char* key, float fallback) const;
     Vec2 ReadVec2(const char* section, const char* key, Vec2 fallback) const;
     Rect ReadRect(const char* section, const char* key, Rect fallback) const;
@@ -28,7 +31,10 @@ struct IniFile {
 
     // Rewrites the file with `header` on top. Earlier comment lines are
     // dropped and every section but the first gets an empty line before it.
-    void PrependHeader(const char* header) const;
+    // With `note`, each KEY=value line gets the comment line `note` writes
+    // for it (none when it writes an empty text) just above it.
+    using KeyNote = void (*)(const char* section, const char* key, char* out, size_t size);
+    void PrependHeader(const char* header, KeyNote note = nullptr) const;
 
     char path[PlatformMaxPath + 1];
 };

@@ -1,7 +1,10 @@
 #include "config/ini_settings.h"
 
+#include <cstddef>
+
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "config/settings_notes.h"
 #include "core/host_game.h"
 
 // Each field is read with its own value, the default, as the fallback.
@@ -9,7 +12,8 @@ void ReadSetting(const IniFile& file, const SettingKey& key) {
     switch (key.type) {
         case SettingType::Int: {
             int32_t& field = SettingField<int32_t>(Settings, key);
-            field = file.ReadInt(key.section, key.key, field);
+            field = IsKeyCodeSetting(key) ? file.ReadKeyCode(key.section, key.key, field)
+                                          : file.ReadInt(key.section, key.key, field);
             break;
         }
         case SettingType::Float: {
@@ -49,6 +53,23 @@ void WriteSetting(const IniFile& file, const SettingKey& key) {
     }
 }
 
+// Names compare without regard to letter case, as the profile reader's do.
+bool SameName(const char* a, const char* b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    for (; *a != '\0' && upper(*a) == upper(*b); ++a, ++b) {
+    }
+    return *a == '\0' && *b == '\0';
+}
+
+// The comment above a key of the file being written: what the setting does,
+// for the value Settings holds.
+void NoteSetting(const char* section, const char* key, char* out, size_t size) {
+    out[0] = '\0';
+    for (const SettingKey& setting : SettingKeys)
+        if (SameName(setting.section, section) && SameName(setting.key, key))
+            SettingCommentLine(setting, Settings, out, size);
+}
+
 }  // namespace
 
 bool ReadSettingsIfPresent() {
@@ -62,5 +83,5 @@ bool ReadSettingsIfPresent() {
 void SaveSettings() {
     const IniFile file(GamePath(SettingsFileRelativePath));
     for (const SettingKey& key : SettingKeys) WriteSetting(file, key);
-    file.PrependHeader(SettingsFileHeader);
+    file.PrependHeader(SettingsFileHeader, NoteSetting);
 }

@@ -5,9 +5,6 @@ struct SettingKey;
 
 // Where the settings file lives, below the game directory.
 inline constexpr const char* SettingsFileRelativePath = "\\scripts\\jukelo.ini";
-// The two comment lines on top of a newly written settings file.
-inline constexpr const char* SettingsFileHeader =
-    "; Jukelo Configuration\n; Customize your settings here\n";
 
 // Start-up's load (LoadSettings) and the reloads while the game runs
 // (ReloadCheck) are in config/settings_reload.h; this is the reading and
@@ -19,5 +16,6 @@ bool ReadSettingsIfPresent();
 // Reads one key of the file into its field of Settings, the field's own value
 // being the fallback.
 void ReadSetting(const IniFile& file, const SettingKey& key);
-// Writes every field of Settings, then puts the header on top.
+// Writes every field of Settings, then puts the header on top and what each
+// setting does above its line (config/settings_notes.h).
 void SaveSettings();

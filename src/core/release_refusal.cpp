@@ -16,7 +16,7 @@ struct ReleaseName {
 constexpr ReleaseName ReleaseNames[] = {
     {100, "version 1.0"},
     {110, "version 1.1 (the 1.1 patch)"},
-    {120, "a later re-release"},
+    {120, "later re-release"},
 };
 
 }  // namespace

@@ -61,11 +61,15 @@ std::string PluginDll() {
                                    {".rsrc", 0x2000, 0, resource}}});
 }
 
-// An installation that works: the host at release 100, the plug-in, the
-// device art, one station with one track, the radio files and an empty
-// scripts folder (the settings file is made on first start).
+// A plug-in loader: a library that searches for "*.asi".
+std::string LoaderDll() { return pe::Dll() + "*.asi"; }
+
+// An installation that works: the host at release 100, a plug-in loader, the
+// plug-in, the device art, one station with one track, the radio files and an
+// empty scripts folder (the settings file is made on first start).
 void CompleteGame(const TempDir& game) {
     game.WriteFile("host.exe", pe::HostExe(100));
+    game.WriteFile("dinput8.dll", LoaderDll());
     game.WriteFile("jukelo.asi", pe::Dll());
     game.WriteFile("models/jukelo_iii.txd", ArtFile("jk_2001"));
     game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
@@ -144,18 +148,23 @@ std::vector<CheckCase> Cases() {
          1,
          "problem",
          {{"problem",
-           "host.exe: found release 110; the device runs on release 100 only; the game is not "
-           "affected"}}},
+           "host.exe: this is the game's version 1.1 (the 1.1 patch), and Jukelo runs on the "
+           "game's version 1.0 only: start a version 1.0 program of the game to play with "
+           "Jukelo"}}},
         {"release 120",
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(120)); },
          1,
          "problem",
-         {{"problem", "host.exe: found release 120; the device runs on release 100 only"}}},
+         {{"problem",
+           "host.exe: this is the game's later re-release, and Jukelo runs on the game's "
+           "version 1.0 only"}}},
         {"no release marker",
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(0)); },
          1,
          "problem",
-         {{"problem", "host.exe: no release marker, unknown release"}}},
+         {{"problem",
+           "host.exe: this game program is no version Jukelo knows; Jukelo runs on the game's "
+           "version 1.0 only"}}},
         {"host cut short in its headers",
          [](const TempDir& g) { g.WriteFile("host.exe", pe::HostExe(100).substr(0, 100)); },
          1,
@@ -179,7 +188,7 @@ std::vector<CheckCase> Cases() {
          1,
          "problem",
          {{"problem", "host.exe is not a 32-bit x86 program"},
-          {"problem", "host.exe: no release marker"}}},
+          {"problem", "host.exe: this game program is no version Jukelo knows"}}},
         {"no program at all",
          [](const TempDir& g) { Remove(g, "host.exe"); },
          1,
@@ -215,7 +224,7 @@ std::vector<CheckCase> Cases() {
          [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(110)); },
          1,
          "problem",
-         {{"problem", "copy.exe: found release 110"},
+         {{"problem", "copy.exe: this is the game's version 1.1 (the 1.1 patch)"},
           {"warning", "several programs carry a release marker (copy.exe, host.exe)"}}},
         {"several programs, none marked",
          [](const TempDir& g) {
@@ -225,8 +234,29 @@ std::vector<CheckCase> Cases() {
          1,
          "problem",
          {{"problem",
-           "none of the programs in the game folder carries a release marker "
-           "(host.exe, setup.exe)"}}},
+           "none of the programs in the game folder is the game's: looked at host.exe, "
+           "setup.exe, and none carries the mark of a release of the game; the game's own "
+           "program, of version 1.0, is expected here"}}},
+        // The plug-in loader.
+        {"no plug-in loader",
+         [](const TempDir& g) {
+             Remove(g, "dinput8.dll");
+             g.WriteFile("winmm.dll", pe::Dll());  // the system's own, no loader
+         },
+         1,
+         "problem",
+         {{"problem",
+           "no plug-in loader in the game folder: nothing loads jukelo.asi (install an .asi "
+           "loader as README.txt says; it leaves a file such as dinput8.dll, dsound.dll, "
+           "winmm.dll, version.dll, d3d8.dll in the game folder)"}}},
+        {"a loader under a name of its own, searching in UTF-16",
+         [](const TempDir& g) {
+             Remove(g, "dinput8.dll");
+             g.WriteFile("Loader.DLL", pe::Dll() + std::string("*\0.\0A\0S\0I\0\0\0", 12));
+         },
+         0,
+         "ok",
+         {{"ok", "Loader.DLL is a plug-in loader: it loads .asi files"}}},
         // The plug-in files.
         {"no plug-in file",
          [](const TempDir& g) { Remove(g, "jukelo.asi"); },
@@ -355,7 +385,8 @@ std::vector<CheckCase> Cases() {
          0,
          "warning",
          {{"ok", "station 1, \"Alpha\": 1 track"},
-          {"warning", "station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)"},
+          {"warning",
+           "station 1, \"Alpha\": skips bad.mp3: this file is empty or damaged: copy it again"},
           {"warning", "station 2, \"Beta\": no playable track"},
           {"warning", "loose.mp3 lies directly in mp3_stations"}}},
         {"station of other audio types",
@@ -368,6 +399,31 @@ std::vector<CheckCase> Cases() {
          {{"warning",
            "\"Waves\": no playable track; the station stays in the ring, silent: its files are "
            ".wav, .ogg, and only .mp3 files play"}}},
+        {"other audio beside the tracks, an empty track",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/b.flac", "fLaC");
+             g.WriteFile("mp3_stations/Alpha/c.M4A", "....ftyp");
+             g.WriteFile("mp3_stations/Alpha/empty.mp3", "");
+         },
+         0,
+         "warning",
+         {{"ok", "station 1, \"Alpha\": 1 track"},
+          {"warning",
+           "station 1, \"Alpha\": also holds b.flac, c.M4A, which do not play: only .mp3 files "
+           "play"},
+          {"warning",
+           "station 1, \"Alpha\": skips empty.mp3: this file is empty or damaged: copy it "
+           "again"}}},
+        {"station folder named outside the Western code page",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File());
+         },
+         0,
+         "warning",
+         {{"warning",
+           "\"??\": no playable track: the folder's name has letters outside the "
+           "Western code page, so the plug-in cannot open the folder; rename it with Western "
+           "letters"}}},
         {"station with its tracks one folder too deep",
          [](const TempDir& g) { g.WriteFile("mp3_stations/Deep/CD1/a.mp3", Mp3File()); },
          0,
@@ -492,7 +548,9 @@ std::vector<CheckCase> Cases() {
          },
          0,
          "warning",
-         {{"warning", "line 2: NEXT_TRACK=abc is not a number: the plug-in reads 0"},
+         {{"warning",
+           "line 2: NEXT_TRACK=abc names no key: the default 34 applies (give a key code, or a "
+           "name such as PGDN, Page Down, S, F5, NUM+)"},
           {"warning",
            "line 3: VOLUME_UP=107 keys has text after the number: the plug-in reads 107"},
           {"warning", "line 5: LINE_GAP=abc is not a number: the plug-in reads 0.00"},
@@ -505,14 +563,66 @@ std::vector<CheckCase> Cases() {
            "line 10: ITEM_PADDING_X=2e6 is beyond a million or not finite: the plug-in reads 0.00"},
           {"warning",
            "line 11: HELPER_TEXT_OFFSET=inf 4 has a number beyond a million or not "
-           "finite, which the plug-in reads as 0: 0.00 4.00"},
-          {"warning", "NEXT_TRACK is 0: the command has no key"}},
-         {{"NEXT_TRACK", "0"},
+           "finite, which the plug-in reads as 0: 0.00 4.00"}},
+         {{"NEXT_TRACK", "34"},
           {"LINE_GAP", "0.00"},
           {"TEXT_SCALE", "0.25 0.50"},
           {"JUKELO_OFFSET", "1.00 2.00"},
           {"ITEM_PADDING_X", "0.00"},
           {"HELPER_TEXT_OFFSET", "0.00 4.00"}}},
+        {"keys given by name",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nNEXT_TRACK=PageUp\nPREVIOUS_TRACK=pgdn\nTOGGLE_SHUFFLE=q\n"
+                      "BROWSE_LIST=F5\nVOLUME_UP=keypad 8\nLIST_CHOOSE=Entr\n"
+                      "CONTROL_DISABLE_TOGGLE=Space\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "line 7: LIST_CHOOSE=Entr names no key: the default 13 applies (give a key code, or a "
+           "name such as PGDN, Page Down, S, F5, NUM+)"},
+          {"warning", "line 8: CONTROL_DISABLE_TOGGLE=Space is not a number: the plug-in reads 0"}},
+         {{"NEXT_TRACK", "33"},
+          {"PREVIOUS_TRACK", "34"},
+          {"TOGGLE_SHUFFLE", "81"},
+          {"BROWSE_LIST", "116"},
+          {"VOLUME_UP", "104"},
+          {"LIST_CHOOSE", "13"},
+          {"CONTROL_DISABLE_TOGGLE", "0"}}},
+        {"mistyped sections",
+         [](const TempDir& g) {
+             WriteIni(g, "[KEYBIND]\nNEXT_TRACK=39\n[list_ui]\nLINE_GAP=3\n[STATION-UI]\n[LAYOUT]\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "line 1: unknown section [KEYBIND]: did you mean [KEYBINDS]? The plug-in reads "
+           "nothing under it"},
+          {"warning",
+           "line 5: unknown section [STATION-UI]: did you mean [STATION_UI]? The plug-in reads "
+           "nothing under it"},
+          {"warning", "line 6: unknown section [LAYOUT]: the plug-in reads nothing in it"}},
+         {{"NEXT_TRACK", "34"}, {"LINE_GAP", "3.00"}}},
+        {"numbers outside the values that work",
+         [](const TempDir& g) {
+             WriteIni(g,
+                      "[KEYBINDS]\nCONTROL_DISABLE_TOGGLE=1\n[LIST_UI]\nLIST_MAX_CHARS=-5\n"
+                      "[COMMON_UI]\nTEXT_SCROLL_SPEED=0\n[STATION_UI]\nSTATION_MAX_CHARS=-3\n"
+                      "FADE_OUT_MP3_STATION=2\n");
+         },
+         0,
+         "warning",
+         {{"warning",
+           "LIST_MAX_CHARS is -5: below 1 every name shows whole and never scrolls, however "
+           "long"},
+          {"warning", "TEXT_SCROLL_SPEED is 0: below 1, long texts scroll at 8 frames per character"},
+          {"warning",
+           "STATION_MAX_CHARS is -3: below 1 every line shows whole and never scrolls, however "
+           "long"},
+          {"warning",
+           "FADE_OUT_MP3_STATION is 2: only 0 and 1 are meant: any value but 0 acts as 1"}},
+         {{"LIST_MAX_CHARS", "-5"}, {"STATION_MAX_CHARS", "-3"}}},
         {"a key or a section given twice",
          [](const TempDir& g) {
              WriteIni(g,
@@ -834,15 +944,18 @@ std::vector<CheckCase> Cases() {
          "ProgramFiles={dir} LOCALAPPDATA={dir}/appdata"},
         {"game in a protected folder, its settings in the store",
          [](const TempDir& g) {
-             g.WriteFile("appdata/VirtualStore" + g.str() + "/scripts/jukelo.ini", "[KEYBINDS]\n");
+             g.WriteFile("appdata/VirtualStore" + g.str() + "/scripts/jukelo.ini",
+                         "[KEYBINDS]\nNEXT_TRACK=39\n");
+             WriteIni(g, "[KEYBINDS]\nNEXT_TRACK=40\n");
          },
          0,
          "warning",
          {{"ok", "the game lies in a protected folder"},
+          {"ok", "{dir}/appdata/VirtualStore{dir}/scripts/jukelo.ini is read"},
           {"warning",
            "{dir}/appdata/VirtualStore{dir}/scripts/jukelo.ini is the settings file "
            "the plug-in reads: edit that one"}},
-         {},
+         {{"NEXT_TRACK", "39"}},
          "",
          "ProgramFiles={dir} LOCALAPPDATA={dir}/appdata"},
     };
@@ -913,13 +1026,15 @@ TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
                                                                    "Z\xF6"
                                                                    "e",
                                                                    "", '\0')));
-    const SimRun run = RunSim("", "check " + game.str());
+    const SimRun run = RunSim("", "check " + game.str() + " --settings");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("\nHost executable\n  ok       host.exe: release 100, supported\n"),
+    EXPECT_NE(run.output.find("\nHost executable\n  ok       host.exe: release 100, supported (the "
+                              "game's version 1.0)\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(
-        run.output.find("  warning  station 1, \"Alpha\": skips bad.mp3 (cannot be streamed)\n"),
+        run.output.find("  warning  station 1, \"Alpha\": skips bad.mp3: this file is empty or "
+                        "damaged: copy it again\n"),
         std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("  ok       station 1, \"Alpha\": 2 tracks\n"
@@ -934,10 +1049,126 @@ TEST(CheckReport, TextReportMarksEachLineAndEndsWithTheVerdict) {
         << run.output;
 }
 
+// A double-clicked check shows the end of its report: the problems come
+// first and again, one line each, above the verdict; the settings' values
+// only when asked for or when the settings have something to say.
+TEST(CheckReport, ProblemsFirstThenWarningsAndAgainAboveTheVerdict) {
+    TempDir game;
+    CompleteGame(game);
+    fs::remove(game.path() / "jukelo.asi");
+    game.WriteFile("mp3_stations/Alpha/bad.mp3", "not audio");
+    const SimRun run = RunSim("", "check " + game.str());
+    EXPECT_EQ(run.status, 1) << run.output;
+    const size_t problem = run.output.find("\n  problem  ");
+    const size_t warning = run.output.find("\n  warning  ");
+    const size_t ok = run.output.find("\n  ok       ");
+    ASSERT_NE(problem, std::string::npos) << run.output;
+    EXPECT_LT(problem, warning) << run.output;
+    EXPECT_LT(warning, ok) << run.output;
+    EXPECT_EQ(run.output.find("\n  problem  ", problem + 1), std::string::npos) << run.output;
+    const size_t textStart = problem + std::string("\n  problem  ").size();
+    const std::string text = run.output.substr(textStart, run.output.find('\n', textStart) - textStart);
+    EXPECT_TRUE(run.output.ends_with("\nThe problem:\n  - " + text +
+                                     "\n\nproblem:   the plug-in will not run: fix the 1 problem "
+                                     "above\n"))
+        << run.output;
+    EXPECT_EQ(run.output.find("NEXT_TRACK"), std::string::npos) << run.output;
+
+    const struct {
+        const char* arguments;
+        const char* ini;
+    } listed[] = {{" --settings", "[KEYBINDS]\n"}, {"", "[KEYBINDS]\nNEXT_TRAK=35\n"}};
+    for (const auto& c : listed) {
+        game.WriteFile("scripts/jukelo.ini", c.ini);
+        const SimRun again = RunSim("", "check " + game.str() + c.arguments);
+        EXPECT_NE(again.output.find("           NEXT_TRACK             34 (PGDN)"),
+                  std::string::npos)
+            << again.output;
+    }
+}
+
+// The package as a player unpacks it into a folder of its own, with the
+// check in it.
+void UnpackedPackage(const TempDir& root, const std::string& folder) {
+    root.WriteFile(folder + "/jukelo.asi", pe::Dll());
+    root.WriteFile(folder + "/jukelo-check.exe", pe::HostExe(0));
+    root.WriteFile(folder + "/README.txt", "Jukelo");
+    root.WriteFile(folder + "/models/jukelo_iii.txd", ArtFile("jk_2001"));
+    root.WriteFile(folder + "/mp3_stations/Rock/a.mp3", Mp3File());
+}
+
+// Started without a folder, the check looks where it lies, then one folder
+// up, then where it was started from; it never takes itself for the game.
+TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
+    TempDir game, downloads, elsewhere;
+    CompleteGame(game);
+    fs::remove(game.path() / "jukelo.asi");
+    UnpackedPackage(game, "jukelo-1.0.0");
+    UnpackedPackage(downloads, "jukelo-1.0.0");
+    const struct {
+        const char* name;
+        std::string from;  // the folder the check is started from
+        std::string lies;  // the folder the check lies in
+        std::string found;
+        std::string problem;
+    } cases[] = {
+        {"one folder too deep", elsewhere.str(), game.str() + "/jukelo-1.0.0",
+         "checked the folder above the check's own",
+         "the package was unpacked one folder too deep: move the contents of jukelo-1.0.0\\ "
+         "into the game folder"},
+        {"started from the game folder", game.str(), downloads.str() + "/jukelo-1.0.0",
+         "checked the folder the check was started from",
+         "the package was unpacked one folder too deep"},
+        {"no game anywhere", elsewhere.str(), downloads.str() + "/jukelo-1.0.0", "",
+         "no game found: neither the check's own folder, nor the one above it, nor the one it "
+         "was started from holds the game's program. Move everything in the check's folder "
+         "(Jukelo's package) into the game folder, the folder that holds the game's .exe; then "
+         "put jukelo-check.exe into the game folder and start it there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimRun run = RunSim("cd " + c.from + " &&", "check --json --as-if-in " + c.lies);
+        EXPECT_EQ(run.status, 1) << run.output;
+        const json report = json::parse(run.output, nullptr, false);
+        ASSERT_FALSE(report.is_discarded()) << run.output;
+        std::string all = report["verdict"]["text"].get<std::string>();
+        for (const json& section : report["sections"])
+            for (const json& line : section["lines"]) all += "\n" + line["text"].get<std::string>();
+        if (!c.found.empty()) {
+            EXPECT_EQ(report["sections"][0]["lines"][0]["text"],
+                      c.found + ", which holds the game's program");
+            EXPECT_NE(all.find("host.exe: release 100, supported"), std::string::npos) << all;
+        }
+        EXPECT_NE(all.find(c.problem), std::string::npos) << all;
+        EXPECT_EQ(all.find("jukelo-check.exe:"), std::string::npos) << all;
+    }
+
+    // Beside programs that carry no mark the check takes its own folder and
+    // names them.
+    TempDir unknown;
+    unknown.WriteFile("game.exe", pe::HostExe(0));
+    unknown.WriteFile("jukelo-check.exe", pe::HostExe(0));
+    const SimRun beside = RunSim("cd " + elsewhere.str() + " &&", "check --as-if-in " + unknown.str());
+    EXPECT_NE(beside.output.find("  problem  game.exe: this game program is no version Jukelo "
+                                 "knows"),
+              std::string::npos)
+        << beside.output;
+    EXPECT_EQ(beside.output.find("jukelo-check.exe:"), std::string::npos) << beside.output;
+
+    // Given the folder, the check's own program is no candidate either.
+    fs::remove(game.path() / "host.exe");
+    game.WriteFile("jukelo-check.exe", pe::HostExe(0));
+    const SimRun run = RunSim("", "check --json " + game.str());
+    EXPECT_NE(run.output.find("no .exe file in the game folder but the check's own: the game's "
+                              "own program, of the game's version 1.0, is expected here"),
+              std::string::npos)
+        << run.output;
+}
+
 TEST(CheckReport, HelpAndBadUsage) {
     TempDir game;
     for (const std::string& arguments : std::vector<std::string>{
-             "check", "check --json", "check " + game.str() + " extra",
+             "check " + game.str() + " extra",
              "check " + game.str() + " --exe", "check " + game.str() + " --colour"}) {
         const SimRun run = RunSim("", arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
@@ -949,7 +1180,7 @@ TEST(CheckReport, HelpAndBadUsage) {
     EXPECT_EQ(missing.status, 1) << missing.output;
     const SimRun help = RunSim("", "check --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check [OPTIONS] GAME_DIR\n", 0), 0u)
+    EXPECT_EQ(help.output.rfind("usage: jukelo-sim check [OPTIONS] [GAME_DIR]\n", 0), 0u)
         << help.output;
 }
 

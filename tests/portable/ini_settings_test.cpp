@@ -21,46 +21,79 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a first start writes, line by line.
+// The file a first start writes, line by line: the header, then each setting
+// below what it does, a key setting with its key's name.
 const char* const FirstStartFile =
     "; Jukelo Configuration\r\n"
-    "; Customize your settings here\r\n"
+    "; Each setting has a line of its own in its section, with what it does above it.\r\n"
+    "; A key setting takes a Windows key code or a key's name: PGDN, Page Down, S, F5, NUM+.\r\n"
+    "; Saved changes apply at the next start of the game, or at once with the reload key.\r\n"
     "[KEYBINDS]\r\n"
+    "; next track (Page Down)\r\n"
     "NEXT_TRACK=34\r\n"
+    "; previous track (Page Up)\r\n"
     "PREVIOUS_TRACK=33\r\n"
+    "; shuffle on/off for the current station (S)\r\n"
     "TOGGLE_SHUFFLE=83\r\n"
+    "; volume up (keypad +)\r\n"
     "VOLUME_UP=107\r\n"
+    "; volume down (keypad -)\r\n"
     "VOLUME_DOWN=109\r\n"
+    "; open or close the track list (L)\r\n"
     "BROWSE_LIST=76\r\n"
+    "; track list: cursor up (Up arrow)\r\n"
     "LIST_SCROLL_UP=38\r\n"
+    "; track list: cursor down (Down arrow)\r\n"
     "LIST_SCROLL_DOWN=40\r\n"
+    "; track list: play the track under the cursor (Enter)\r\n"
     "LIST_CHOOSE=13\r\n"
+    "; read this file again (left Ctrl); 0: never, -1: whenever it changes\r\n"
     "RELOAD_CONFIG_KEY=162\r\n"
+    "; 1: the game's own radio controls are off while the track list is open\r\n"
     "CONTROL_DISABLE_TOGGLE=1\r\n"
     "\r\n"
     "[LIST_UI]\r\n"
+    "; track list: distance from the left edge\r\n"
     "LIST_START_X=25.00\r\n"
+    "; track list: height of its lowest row\r\n"
     "LIST_START_Y=265.00\r\n"
+    "; track list: distance from row to row\r\n"
     "LINE_GAP=15.00\r\n"
+    "; track list: text width and height\r\n"
     "TEXT_SCALE=0.25 0.50\r\n"
+    "; track list: height of the box behind a row\r\n"
     "LIST_ITEM_HEIGHT=10.00\r\n"
+    "; track list: letters shown of a row; a longer name scrolls\r\n"
     "LIST_MAX_CHARS=35\r\n"
     "\r\n"
     "[COMMON_UI]\r\n"
+    "; the device: left, top, right, bottom\r\n"
     "JUKELO_POS=20.00 300.00 200.00 120.00\r\n"
+    "; the device: shift right and up\r\n"
     "JUKELO_OFFSET=-5.00 -50.00\r\n"
+    "; margin left and right of a text in its box\r\n"
     "ITEM_PADDING_X=2.00\r\n"
+    "; margin above and below a text in its box\r\n"
     "ITEM_PADDING_Y=2.00\r\n"
+    "; frames per letter of a scrolling text (more is slower)\r\n"
     "TEXT_SCROLL_SPEED=8\r\n"
+    "; the hint line: right and down from the device's lower left\r\n"
     "HELPER_TEXT_OFFSET=9.00 -65.00\r\n"
     "\r\n"
     "[STATION_UI]\r\n"
+    "; station panel: distance from the left edge\r\n"
     "STATION_START_X=72.00\r\n"
+    "; station panel: height of its lowest line\r\n"
     "STATION_START_Y=155.00\r\n"
+    "; station panel: distance from line to line\r\n"
     "STATION_LINE_GAP=15.00\r\n"
+    "; station panel: text width and height\r\n"
     "STATION_TEXT_SCALE=0.25 0.50\r\n"
+    "; station panel: height of the box behind a line\r\n"
     "STATION_ITEM_HEIGHT=10.00\r\n"
+    "; station panel: letters shown of a line; a longer text scrolls\r\n"
     "STATION_MAX_CHARS=20\r\n"
+    "; 1: the station panel fades out after a change; 0: it stays\r\n"
     "FADE_OUT_MP3_STATION=0\r\n";
 
 constexpr int32_t LeftCtrl = 162;
@@ -193,6 +226,29 @@ TEST_F(IniSettings, ValuesAreReadByTheirType) {
          [](SettingsRecord& s) {
              s.NEXT_TRACK = 39;
              s.LIST_CHOOSE = 32;
+         }},
+        // key settings take a key's name beside its code; a name that is no
+        // key keeps the default, and only key settings read names
+        {"[KEYBINDS]\r\nNEXT_TRACK=PageDown\r\nPREVIOUS_TRACK=pgdn\r\nTOGGLE_SHUFFLE=q\r\n"
+         "VOLUME_UP=keypad 8\r\nVOLUME_DOWN=NUM-\r\nBROWSE_LIST=F5\r\n"
+         "LIST_CHOOSE=\"Space\"\r\nRELOAD_CONFIG_KEY=KEY193\r\nLIST_SCROLL_UP=Left Arrow\r\n",
+         [](SettingsRecord& s) {
+             s.NEXT_TRACK = 34;
+             s.PREVIOUS_TRACK = 34;
+             s.TOGGLE_SHUFFLE = 'Q';
+             s.VOLUME_UP = 104;
+             s.VOLUME_DOWN = 109;
+             s.BROWSE_LIST = 116;
+             s.LIST_CHOOSE = 32;
+             s.RELOAD_CONFIG_KEY = 193;
+             s.LIST_SCROLL_UP = 37;
+         }},
+        {"[KEYBINDS]\r\nNEXT_TRACK=PageDwn\r\nPREVIOUS_TRACK=5\r\n"
+         "CONTROL_DISABLE_TOGGLE=Space\r\n[LIST_UI]\r\nLIST_MAX_CHARS=Space\r\n",
+         [](SettingsRecord& s) {
+             s.PREVIOUS_TRACK = 5;
+             s.CONTROL_DISABLE_TOGGLE = 0;
+             s.LIST_MAX_CHARS = 0;
          }},
         // a key under another section than its own is not its key
         {"[STATION_UI]\r\nLINE_GAP=99\r\n[LIST_UI]\r\nSTATION_LINE_GAP=99\r\n",
