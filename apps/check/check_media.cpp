@@ -183,32 +183,33 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                     "page, so the plug-in cannot open the folder; rename it with Western letters",
              details, facts});
     else if (count == 0)
-        section.lines.push_back({CheckMark::Warning,
-                                 head + "no playable track; the station stays in the ring, silent" +
-                                     (station.path ? WhyNoTrack(*station.path) : ""),
-                                 details, facts});
+        section.lines.push_back(
+            {CheckMark::Warning,
+             head + "no playable track; the station stays in the ring, silent" +
+                 (station.path && !station.playlist ? WhyNoTrack(*station.path) : ""),
+             details, facts});
     else
         section.lines.push_back({CheckMark::Ok,
                                  head + std::to_string(count) + (count == 1 ? " track" : " tracks"),
                                  details, facts});
-    if (count > 0 && station.path)
+    if (count > 0 && station.path && !station.playlist)
         if (const std::string others = OtherAudioFiles(*station.path); !others.empty())
-            section.lines.push_back({CheckMark::Warning,
-                                     head + "also holds " + others +
-                                         ", which do not play: only .mp3 files play"});
+            section.lines.push_back(
+                {CheckMark::Warning,
+                 head + "also holds " + others + ", which do not play: only .mp3 files play"});
     for (const ReportSkipped& file : station.skipped) {
         // A name the ANSI code page cannot hold reaches the plug-in with "?"
         // for each such letter, a name no file has: it cannot be opened.
-        if (file.file.find('?') != std::string::npos)
+        if (!station.playlist && file.file.find('?') != std::string::npos)
             section.lines.push_back(
                 {CheckMark::Warning, head + "skips " + file.file +
                                          ": its name has letters outside the Western code page, "
                                          "which the plug-in cannot open; rename it with Western "
                                          "letters"});
         else if (std::string_view(file.reason) == "cannot be streamed")
-            section.lines.push_back({CheckMark::Warning,
-                                     head + "skips " + file.file +
-                                         ": this file is empty or damaged: copy it again"});
+            section.lines.push_back(
+                {CheckMark::Warning,
+                 head + "skips " + file.file + ": this file is empty or damaged: copy it again"});
         else
             section.lines.push_back(
                 {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});
@@ -218,13 +219,21 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
 // Folders the discovery does not take, and .mp3 files lying loose in the
 // stations folder, where no station plays them.
 void AddIgnoredEntries(const char* root, CheckSection& section) {
-    NameList folders = ListSubfolders(root);
-    for (int32_t i = MaxFolderStations; i < folders.count; ++i)
-        section.lines.push_back(
-            {CheckMark::Warning, "folder " + Quoted(folders.names[i].text) +
-                                     " is ignored: the plug-in takes the first " +
-                                     std::to_string(MaxFolderStations) + " folders only"});
-    FreeNameList(folders);
+    // The stations beyond the tenth, in the order discovery meets them.
+    PlatformFindData found;
+    int32_t stations = 0;
+    if (FindHandle find = PlatformFindFirst((std::string(root) + "\\*").c_str(), &found)) {
+        do {
+            if (!IsStationEntry(found) || ++stations <= MaxFolderStations) continue;
+            const bool folder = (found.attributes & FileAttributeDirectory) != 0;
+            section.lines.push_back(
+                {CheckMark::Warning,
+                 std::string(folder ? "folder " : "playlist ") + Quoted(found.name) +
+                     " is ignored: the plug-in takes the first " +
+                     std::to_string(MaxFolderStations) + " folders and playlists only"});
+        } while (PlatformFindNext(find, &found));
+        PlatformFindClose(find);
+    }
     NameList loose = ListFilesWithExtension(root, ".mp3");
     for (int32_t i = 0; i < loose.count; ++i)
         section.lines.push_back(

@@ -69,14 +69,16 @@ void FillFolderStations() {
     if (find == nullptr) return;
     do {
         if (Player.folderCount == MaxFolderStations) break;
-        PlaylistText text;
-        if ((found.attributes & FileAttributeDirectory) != 0) {
-            if (!IsDots(found.name)) AddStation(root, found.name, false);
-        } else if (IsPlaylistName(found.name, &text)) {
-            AddStation(root, found.name, true);
-        }
+        if (IsStationEntry(found))
+            AddStation(root, found.name, (found.attributes & FileAttributeDirectory) == 0);
     } while (PlatformFindNext(find, &found));
     PlatformFindClose(find);
+}
+
+bool IsStationEntry(const PlatformFindData& entry) {
+    PlaylistText text;
+    if ((entry.attributes & FileAttributeDirectory) != 0) return !IsDots(entry.name);
+    return IsPlaylistName(entry.name, &text);
 }
 
 NameList ListSubfolders(const char* folder) {

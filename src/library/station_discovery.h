@@ -10,6 +10,10 @@ void DiscoverStations();
 // that look at a game folder and must not write into it.
 void FillFolderStations();
 
+// Whether an entry of mp3_stations is a station: a folder other than "." and
+// "..", or a playlist file.
+bool IsStationEntry(const PlatformFindData& entry);
+
 // The names of the direct sub-folders of `folder` (no trailing separator) in
 // enumeration order, without "." and "..". The caller frees the list.
 NameList ListSubfolders(const char* folder);

@@ -415,9 +415,7 @@ std::vector<CheckCase> Cases() {
            "station 1, \"Alpha\": skips empty.mp3: this file is empty or damaged: copy it "
            "again"}}},
         {"station folder named outside the Western code page",
-         [](const TempDir& g) {
-             g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File());
-         },
+         [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
          0,
          "warning",
          {{"warning",
@@ -478,9 +476,24 @@ std::vector<CheckCase> Cases() {
          0,
          "warning",
          {{"ok", "station 10, \"S09\": 1 track"},
-          {"warning", "folder \"S10\" is ignored: the plug-in takes the first 10 folders only"},
+          {"warning",
+           "folder \"S10\" is ignored: the plug-in takes the first 10 folders and playlists only"},
           {"warning", "folder \"S11\" is ignored"},
           {"warning", "folder \"S12\" is ignored"}}},
+        {"a playlist station with entries it passes over",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Mix.m3u",
+                         "#EXTM3U\r\nAlpha\\a.mp3\r\nhttp://radio.example/live.mp3\r\nnotes.txt\r\n"
+                         "Alpha\\gone.mp3\r\n");
+         },
+         0,
+         "warning",
+         {{"ok", "station 2, \"Mix\": 1 track"},
+          {"warning",
+           "station 2, \"Mix\": skips line 3 (a web address: only files on a disk play)"},
+          {"warning",
+           "station 2, \"Mix\": skips line 4: notes.txt (not an .mp3 file: only .mp3 files play)"},
+          {"warning", "station 2, \"Mix\": skips line 5: gone.mp3 (no such file)"}}},
         {"no stations folder",
          [](const TempDir& g) { Remove(g, "mp3_stations"); },
          0,
@@ -592,7 +605,8 @@ std::vector<CheckCase> Cases() {
           {"CONTROL_DISABLE_TOGGLE", "0"}}},
         {"mistyped sections",
          [](const TempDir& g) {
-             WriteIni(g, "[KEYBIND]\nNEXT_TRACK=39\n[list_ui]\nLINE_GAP=3\n[STATION-UI]\n[LAYOUT]\n");
+             WriteIni(g,
+                      "[KEYBIND]\nNEXT_TRACK=39\n[list_ui]\nLINE_GAP=3\n[STATION-UI]\n[LAYOUT]\n");
          },
          0,
          "warning",
@@ -616,7 +630,8 @@ std::vector<CheckCase> Cases() {
          {{"warning",
            "LIST_MAX_CHARS is -5: below 1 every name shows whole and never scrolls, however "
            "long"},
-          {"warning", "TEXT_SCROLL_SPEED is 0: below 1, long texts scroll at 8 frames per character"},
+          {"warning",
+           "TEXT_SCROLL_SPEED is 0: below 1, long texts scroll at 8 frames per character"},
           {"warning",
            "STATION_MAX_CHARS is -3: below 1 every line shows whole and never scrolls, however "
            "long"},
@@ -733,18 +748,14 @@ std::vector<CheckCase> Cases() {
         // The key poll runs before the reload and reports a press once, so a
         // command on the reload key wins wherever the poll asks that key.
         {"the reload key on a command",
-         [](const TempDir& g) {
-             WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=34\n");
-         },
+         [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=34\n"); },
          0,
          "warning",
          {{"warning",
            "RELOAD_CONFIG_KEY and NEXT_TRACK are both key 34: two commands on one key, with the "
            "list closed a press gives only NEXT_TRACK"}}},
         {"the reload key on the list key",
-         [](const TempDir& g) {
-             WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=76\n");
-         },
+         [](const TempDir& g) { WriteIni(g, "[KEYBINDS]\nRELOAD_CONFIG_KEY=76\n"); },
          0,
          "warning",
          {{"warning",
@@ -1067,7 +1078,8 @@ TEST(CheckReport, ProblemsFirstThenWarningsAndAgainAboveTheVerdict) {
     EXPECT_LT(warning, ok) << run.output;
     EXPECT_EQ(run.output.find("\n  problem  ", problem + 1), std::string::npos) << run.output;
     const size_t textStart = problem + std::string("\n  problem  ").size();
-    const std::string text = run.output.substr(textStart, run.output.find('\n', textStart) - textStart);
+    const std::string text =
+        run.output.substr(textStart, run.output.find('\n', textStart) - textStart);
     EXPECT_TRUE(run.output.ends_with("\nThe problem:\n  - " + text +
                                      "\n\nproblem:   the plug-in will not run: fix the 1 problem "
                                      "above\n"))
@@ -1148,7 +1160,8 @@ TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
     TempDir unknown;
     unknown.WriteFile("game.exe", pe::HostExe(0));
     unknown.WriteFile("jukelo-check.exe", pe::HostExe(0));
-    const SimRun beside = RunSim("cd " + elsewhere.str() + " &&", "check --as-if-in " + unknown.str());
+    const SimRun beside =
+        RunSim("cd " + elsewhere.str() + " &&", "check --as-if-in " + unknown.str());
     EXPECT_NE(beside.output.find("  problem  game.exe: this game program is no version Jukelo "
                                  "knows"),
               std::string::npos)
@@ -1168,8 +1181,8 @@ TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
 TEST(CheckReport, HelpAndBadUsage) {
     TempDir game;
     for (const std::string& arguments : std::vector<std::string>{
-             "check " + game.str() + " extra",
-             "check " + game.str() + " --exe", "check " + game.str() + " --colour"}) {
+             "check " + game.str() + " extra", "check " + game.str() + " --exe",
+             "check " + game.str() + " --colour"}) {
         const SimRun run = RunSim("", arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("(see jukelo-sim check --help)\n"), std::string::npos)
