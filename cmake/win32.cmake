@@ -28,6 +28,12 @@ configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.r
 add_library(jukelo_asi SHARED backends/win32/dll_main.cpp backends/win32/terminate_handler.cpp
   ${CMAKE_BINARY_DIR}/jukelo_version.rc)
 target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
+# A plug-in of its era's size: the plug-in's own code is built for size. Its
+# frame costs are measured on the Linux build (bench/), and the few hundred
+# instructions of a frame do not notice the difference.
+foreach(jk_size_target jukelo_core jukelo_win32_files jukelo_win32_host jukelo_asi)
+  target_compile_options(${jk_size_target} PRIVATE -Os)
+endforeach()
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
 # Stripped, and without the code nothing reaches.
 target_link_options(jukelo_asi PRIVATE ${JK_STATIC_RUNTIME} -Wl,--exclude-all-symbols
