@@ -14,6 +14,7 @@
 #include "core/plugin_status.h"
 #include "core/release_refusal.h"
 #include "library/name_list.h"
+#include "library/track_cache.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 
@@ -88,6 +89,31 @@ void LogStations(LogText& log) {
     }
     if (skipped > StartupLogSkippedShown)
         log.Line("%d more skipped files not listed", skipped - StartupLogSkippedShown);
+}
+
+// What the scan of this start took from the track cache and what it opened.
+void LogTrackCache(LogText& log) {
+    const TrackCacheCounts& counts = TrackCacheStartCounts();
+    const char* state = "";
+    switch (counts.load) {
+        case TrackCacheLoad::Off:
+            state = " (cache off: TRACK_CACHE=0)";
+            break;
+        case TrackCacheLoad::Missing:
+            state = " (no cache yet: it is written now)";
+            break;
+        case TrackCacheLoad::Refused:
+            state =
+                " (scripts\\jukelo.cache was damaged, of another version or for another "
+                "game folder: it is written afresh)";
+            break;
+        case TrackCacheLoad::Read:
+            break;
+    }
+    log.Line("scan: %d track%s from the cache, %d file%s scanned, %u ms%s",
+             int(counts.tracksFromCache), counts.tracksFromCache == 1 ? "" : "s",
+             int(counts.filesScanned), counts.filesScanned == 1 ? "" : "s", unsigned(counts.scanMs),
+             state);
 }
 
 // Why the reader passes over a line of the settings file, in the player's words.
@@ -192,6 +218,7 @@ size_t ComposeStartupLog(char* out) {
     }
     log.Line("%s", StartupLogRunsLine);
     LogStations(log);
+    LogTrackCache(log);
     LogPassedOverSettings(log);
     LogDeviceArt(log);
     return log.length;
@@ -276,6 +303,16 @@ void NoteStopInStartupLog() {
     std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
     if (file == nullptr) return;
     std::fwrite(text, 1, std::min(size_t(length), sizeof text - 1), file);
+    std::fclose(file);
+}
+
+void NoteInStartupLog(const char* line) {
+    if (!written) return;
+    char now[32];
+    PlatformLocalDateTime(now, sizeof now);
+    std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
+    if (file == nullptr) return;
+    std::fprintf(file, "%s %s\r\n", now, line);
     std::fclose(file);
 }
 

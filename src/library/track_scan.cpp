@@ -9,6 +9,7 @@
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
 #include "library/saved_track.h"
+#include "library/track_cache.h"
 #include "library/track_index.h"
 #include "library/track_list_release.h"
 #include "library/track_record.h"
@@ -19,15 +20,17 @@ bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
 // Opens the file as a stream, reads its tags and length, and closes it again.
 // Answers the finished record, or none when the library will not stream the
-// file or the heap cannot hold the record.
-TrackRecord* MakeTrack(const char* folder, const char* name) {
+// file (`refused` then says so) or the heap cannot hold the record.
+TrackRecord* MakeTrack(const char* folder, const char* name, bool* refused) {
     const StreamApi& api = Player.streamApi;
+    *refused = false;
     auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
     if (record == nullptr) return nullptr;
     std::snprintf(record->path, sizeof record->path, "%s\\%s", folder, name);
 
     StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
     if (stream == nullptr) {
+        *refused = true;
         std::free(record);
         return nullptr;
     }
@@ -49,6 +52,56 @@ TrackRecord* MakeTrack(const char* folder, const char* name) {
     if (api.AIL_stream_ms_position != nullptr)
         api.AIL_stream_ms_position(stream, &record->lengthMs, nullptr);
     api.AIL_close_stream(stream);
+    return record;
+}
+
+char* CopyCachedText(const CachedText& text, bool* failed) {
+    if (text.bytes == nullptr) return nullptr;
+    char* copy = LibraryCopyText(text.bytes, text.length);
+    if (copy == nullptr) *failed = true;
+    return copy;
+}
+
+// The record of a file as the cache keeps it, without touching the file.
+// None when the heap refuses.
+TrackRecord* MakeCachedTrack(const char* folder, const char* name, const CachedTrack& cached) {
+    auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
+    if (record == nullptr) return nullptr;
+    std::snprintf(record->path, sizeof record->path, "%s\\%s", folder, name);
+    record->lengthMs = cached.lengthMs;
+    bool failed = false;
+    record->title = CopyCachedText(cached.title, &failed);
+    record->artist = CopyCachedText(cached.artist, &failed);
+    record->album = CopyCachedText(cached.album, &failed);
+    if (failed) {
+        FreeTrackRecords(record);
+        return nullptr;
+    }
+    return record;
+}
+
+// The record of one listed file: from the cache when the file is unchanged,
+// else from the file itself, which the cache then learns. None for a file
+// that is not a track.
+TrackRecord* TrackOfFile(int32_t index, const char* folder, const EntryName& file) {
+    CachedTrack cached;
+    if (FindCachedTrack(index, file.text, file.size, file.writeTime, &cached)) {
+        if (!cached.opened) {
+            KeepCachedTrack(cached);
+            return nullptr;
+        }
+        TrackRecord* record = MakeCachedTrack(folder, file.text, cached);
+        // A record the heap refused is left out of the cache too: the next
+        // scan opens the file again rather than believe it gone.
+        if (record != nullptr) KeepCachedTrack(cached);
+        return record;
+    }
+    bool refused = false;
+    TrackRecord* record = MakeTrack(folder, file.text, &refused);
+    if (record != nullptr || refused)
+        NoteScannedTrack(file.text, file.size, file.writeTime, record != nullptr,
+                         record ? record->lengthMs : 0, record ? record->title : nullptr,
+                         record ? record->artist : nullptr, record ? record->album : nullptr);
     return record;
 }
 
@@ -74,12 +127,17 @@ void ScanStation(int32_t index) {
     if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return;
 
     NameList names = ListFilesWithExtension(station.path, ".mp3");
+    // Without the host's sound driver the library refuses every file; such a
+    // scan says nothing about the files and must not be remembered, nor may
+    // the cache list files that this scan could not test.
+    const bool cached = HostDigitalDriver() != nullptr;
+    if (cached) BeginStationCache(index);
     TrackRecord* last = nullptr;
     for (int32_t i = 0; i < names.count; ++i) {
         // A path longer than the record's field could not be stored or opened
         // whole; the file is skipped.
         if (!TrackPathFits(station.path, names.names[i].text)) continue;
-        TrackRecord* record = MakeTrack(station.path, names.names[i].text);
+        TrackRecord* record = TrackOfFile(index, station.path, names.names[i]);
         if (record == nullptr) continue;
         if (station.firstTrack == nullptr) station.firstTrack = record;
         ++station.trackCount;
@@ -90,6 +148,7 @@ void ScanStation(int32_t index) {
         last = record;
     }
     FreeNameList(names);
+    if (cached) FinishStationCache(index);
     SyncTrackIndex(station);
 }
 
