@@ -10,12 +10,12 @@
 #include "core/player_state.h"
 #include "library/library_heap.h"
 #include "library/name_list.h"
-#include "library/track_scan.h"
 
 namespace {
 
 struct StationEntries {
     CacheBytes bytes;
+    bool complete = false;  // one entry per listed file, from this session's scan
     // Where the last entry found ended: a folder lists its files in the same
     // order each time, so the next file is looked for there first.
     size_t cursor = 0;
@@ -24,6 +24,7 @@ struct StationEntries {
 struct TrackCacheState {
     StationEntries stations[MaxFolderStations];
     CacheBytes scan;  // the entries of the station being scanned
+    int32_t scanEntries = 0;
     bool scanning = false;
     bool changed = false;  // the file no longer holds what the stations hold
     TrackCacheCounts counts;
@@ -163,6 +164,7 @@ void ResetTrackCache() {
 
 void BeginStationCache(int32_t station) {
     FreeCacheBytes(State.scan);
+    State.scanEntries = 0;
     State.scanning = ValidStation(station);
     if (State.scanning) State.stations[station].cursor = 0;
 }
@@ -182,17 +184,27 @@ bool FindCachedTrack(int32_t station, const char* name, uint64_t size, uint64_t 
 
 void KeepCachedTrack(const CachedTrack& track) {
     if (track.opened) ++State.counts.tracksFromCache;
-    if (State.scanning) AppendCacheBytes(State.scan, track.entry, track.entryLength);
+    if (State.scanning && AppendCacheBytes(State.scan, track.entry, track.entryLength))
+        ++State.scanEntries;
 }
 
 void NoteScannedTrack(const char* name, uint64_t size, uint64_t writeTime, bool opened,
                       int32_t lengthMs, const char* title, const char* artist, const char* album) {
     ++State.counts.filesScanned;
     if (!State.scanning) return;
-    AppendCachedTrack(State.scan, name, size, writeTime, opened, lengthMs, title, artist, album);
+    if (AppendCachedTrack(State.scan, name, size, writeTime, opened, lengthMs, title, artist,
+                          album))
+        ++State.scanEntries;
 }
 
-void FinishStationCache(int32_t station) {
+void NotePassedOverTrack(const char* name, uint64_t size, uint64_t writeTime) {
+    if (!State.scanning) return;
+    if (AppendCachedTrack(State.scan, name, size, writeTime, false, 0, nullptr, nullptr, nullptr,
+                          true))
+        ++State.scanEntries;
+}
+
+void FinishStationCache(int32_t station, int32_t listedCount) {
     if (!State.scanning) return;
     State.scanning = false;
     if (!ValidStation(station)) {
@@ -202,6 +214,7 @@ void FinishStationCache(int32_t station) {
     StationEntries& entries = State.stations[station];
     // An incomplete block would pass for a station without those files; the
     // station is then kept with none, and its files are opened next time.
+    entries.complete = !State.scan.failed && State.scanEntries == listedCount;
     if (State.scan.failed) FreeCacheBytes(State.scan);
     const bool same = State.scan.length == entries.bytes.length &&
                       (State.scan.length == 0 ||
@@ -219,8 +232,6 @@ bool StationCacheMatches(int32_t station, const NameList& names) {
     size_t at = 0;
     for (int32_t i = 0; i < names.count; ++i) {
         const EntryName& file = names.names[i];
-        // Files the scan passes over without opening them have no entry.
-        if (!TrackPathFits(Player.stations[station].path, file.text)) continue;
         CachedTrack track;
         if (at >= entries.bytes.length ||
             !ReadCachedTrack(entries.bytes.bytes, entries.bytes.length, &at, &track) ||
@@ -229,4 +240,14 @@ bool StationCacheMatches(int32_t station, const NameList& names) {
             return false;
     }
     return at == entries.bytes.length;
+}
+
+bool StationEntriesComplete(int32_t station) {
+    return ValidStation(station) && State.stations[station].complete;
+}
+
+bool NextStationEntry(int32_t station, size_t* offset, CachedTrack* track) {
+    if (!StationEntriesComplete(station)) return false;
+    const CacheBytes& bytes = State.stations[station].bytes;
+    return *offset < bytes.length && ReadCachedTrack(bytes.bytes, bytes.length, offset, track);
 }

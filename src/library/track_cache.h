@@ -46,7 +46,19 @@ bool FindCachedTrack(int32_t station, const char* name, uint64_t size, uint64_t 
 void KeepCachedTrack(const CachedTrack& track);
 void NoteScannedTrack(const char* name, uint64_t size, uint64_t writeTime, bool opened,
                       int32_t lengthMs, const char* title, const char* artist, const char* album);
-void FinishStationCache(int32_t station);
+// A listed file whose path is too long to be tried, which the scan passes over.
+void NotePassedOverTrack(const char* name, uint64_t size, uint64_t writeTime);
+// `listedCount` is the number of .mp3 files the listing gave.
+void FinishStationCache(int32_t station, int32_t listedCount);
+
+// The entries of the station's last scan, one per listed .mp3 file in
+// listing order, when that scan noted every file it listed (none refused by
+// the heap or too long for the format): the start-up log takes the files that
+// did not become tracks from them instead of listing the folder again. False
+// when the station has no such entries; else walks them from `*offset` (0 at
+// first) and answers false after the last.
+bool StationEntriesComplete(int32_t station);
+bool NextStationEntry(int32_t station, size_t* offset, CachedTrack* track);
 
 // Whether the station's entries, by name, size and time in order, are those of
 // `names` (a listing): when they are, a scan would change nothing.

@@ -126,13 +126,13 @@ void FreeCacheBytes(CacheBytes& block) {
 
 bool AppendCachedTrack(CacheBytes& block, const char* name, uint64_t size, uint64_t writeTime,
                        bool opened, int32_t lengthMs, const char* title, const char* artist,
-                       const char* album) {
+                       const char* album, bool pathTooLong) {
     const size_t nameLength = std::strlen(name);
     if (nameLength == 0 || nameLength > TrackCacheMaxName) return false;
     if (!TextFits(title) || !TextFits(artist) || !TextFits(album)) return false;
     const size_t before = block.length;
     const bool appended = AppendText(block, name, nameLength) && AppendNumber(block, size) &&
-                          AppendNumber(block, writeTime) && AppendNumber(block, uint8_t(opened)) &&
+                          AppendNumber(block, writeTime) && AppendNumber(block, uint8_t(pathTooLong ? 2 : opened ? 1 : 0)) &&
                           AppendNumber(block, uint32_t(lengthMs)) &&
                           AppendOptionalText(block, title) && AppendOptionalText(block, artist) &&
                           AppendOptionalText(block, album);
@@ -150,8 +150,9 @@ bool ReadCachedTrack(const uint8_t* bytes, size_t length, size_t* offset, Cached
         !reader.Text(&track->title, true) || !reader.Text(&track->artist, true) ||
         !reader.Text(&track->album, true))
         return false;
-    if (flags > 1) return false;
+    if (flags > 2) return false;
     track->opened = flags == 1;
+    track->pathTooLong = flags == 2;
     track->lengthMs = int32_t(lengthMs);
     track->entry = bytes + *offset;
     track->entryLength = reader.at - *offset;

@@ -7,9 +7,10 @@
 //   "JKTC", version (u32), the game folder it was written for (text),
 //   station count (u32), then per station: its folder's name (text), entry
 //   count (u32) and its entries; last, a CRC-32 of every byte before it (u32).
-//   An entry: file name (text), size (u64), last write time (u64), flags (u8,
-//   bit 0: the sound library opened it), length in ms (i32), then title,
-//   artist and album (texts that may be none).
+//   An entry: file name (text), size (u64), last write time (u64), flags (u8:
+//   1 the sound library opened it, 0 it would not, 2 its path is too long to
+//   be tried), length in ms (i32), then title, artist and album (texts that
+//   may be none).
 //   A text: its length (u16) and its bytes, no NUL; length 0xFFFF is none.
 //
 // The reader trusts nothing: a file of another version, for another game
@@ -37,6 +38,7 @@ struct CachedTrack {
     uint64_t size = 0;
     uint64_t writeTime = 0;
     bool opened = false;
+    bool pathTooLong = false;
     int32_t lengthMs = 0;
     CachedText title;
     CachedText artist;
@@ -61,7 +63,7 @@ void FreeCacheBytes(CacheBytes& block);
 // the block is then as it was.
 bool AppendCachedTrack(CacheBytes& block, const char* name, uint64_t size, uint64_t writeTime,
                        bool opened, int32_t lengthMs, const char* title, const char* artist,
-                       const char* album);
+                       const char* album, bool pathTooLong = false);
 
 // Reads the entry at `*offset` of a block of entries and moves the offset
 // past it. False when the entry runs past the block or holds a NUL or a name

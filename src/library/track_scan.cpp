@@ -136,7 +136,11 @@ void ScanStation(int32_t index) {
     for (int32_t i = 0; i < names.count; ++i) {
         // A path longer than the record's field could not be stored or opened
         // whole; the file is skipped.
-        if (!TrackPathFits(station.path, names.names[i].text)) continue;
+        if (!TrackPathFits(station.path, names.names[i].text)) {
+            NotePassedOverTrack(names.names[i].text, names.names[i].size,
+                                names.names[i].writeTime);
+            continue;
+        }
         TrackRecord* record = TrackOfFile(index, station.path, names.names[i]);
         if (record == nullptr) continue;
         if (station.firstTrack == nullptr) station.firstTrack = record;
@@ -147,8 +151,8 @@ void ScanStation(int32_t index) {
         }
         last = record;
     }
+    if (cached) FinishStationCache(index, names.count);
     FreeNameList(names);
-    if (cached) FinishStationCache(index);
     SyncTrackIndex(station);
 }
 

@@ -21,6 +21,7 @@ struct Entry {
     const char* title;
     const char* artist;
     const char* album;
+    bool pathTooLong = false;
 };
 
 // What a read handed over: per station its name and its entries, texts
@@ -45,7 +46,7 @@ std::vector<std::string> Described(const std::vector<uint8_t>& file, const char*
             };
             out.push_back(std::string(t.name.bytes, t.name.length) + " " + std::to_string(t.size) +
                           " " + std::to_string(t.writeTime) +
-                          (t.opened ? " opened " : " refused ") + std::to_string(t.lengthMs) + " " +
+                          (t.opened ? " opened " : t.pathTooLong ? " path too long " : " refused ") + std::to_string(t.lengthMs) + " " +
                           text(t.title) + " " + text(t.artist) + " " + text(t.album));
         }
         if (at != length) out.push_back("bytes after the entries");
@@ -63,7 +64,7 @@ std::vector<uint8_t> Compose(
         names.push_back(stations[s].first.c_str());
         for (const Entry& e : stations[s].second)
             EXPECT_TRUE(AppendCachedTrack(blocks[s], e.name.c_str(), e.size, e.writeTime, e.opened,
-                                          e.lengthMs, e.title, e.artist, e.album));
+                                          e.lengthMs, e.title, e.artist, e.album, e.pathTooLong));
     }
     CacheBytes out;
     EXPECT_TRUE(ComposeTrackCache(folder, names.data(), blocks.data(), int32_t(names.size()), out));
@@ -78,6 +79,7 @@ const std::vector<std::pair<std::string, std::vector<Entry>>> Library = {
      {{"01 Intro.mp3", 4000123, 133000000000000000ull, true, 215000, "Intro", "Band", "Record"},
       {"02 plain.mp3", 1234, 7, true, 61000, "02 plain.mp3", nullptr, nullptr},
       {"broken.mp3", 0, 5, false, 0, nullptr, nullptr, nullptr},
+      {"long.mp3", 8, 9, false, 0, nullptr, nullptr, nullptr, true},
       {"caf\xE9.mp3", 99, 7, true, -1, "Caf\xE9", "", nullptr}}},
     {"Empty", {}},
 };
@@ -92,6 +94,7 @@ TEST(TrackCacheFormat, ReadsBackWhatWasWrittenNoneAndEmptyTextsApart) {
                          "\"Band\" \"Record\"",
                          "02 plain.mp3 1234 7 opened 61000 \"02 plain.mp3\" (none) (none)",
                          "broken.mp3 0 5 refused 0 (none) (none) (none)",
+                         "long.mp3 8 9 path too long 0 (none) (none) (none)",
                          "caf\xE9.mp3 99 7 opened -1 \"Caf\xE9\" \"\" (none)",
                          "station Empty",
                      }));
@@ -184,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  f.erase(f.begin() + long(at), f.begin() + long(at) + 12);
                                  Reseal(f);
                              }},
-                      Damage{"OpenedFlagNotZeroOrOne",
+                      Damage{"FlagsOutOfRange",
                              [](auto& f) {
-                                 f[Find(f, "broken.mp3") + 10 + 16] = 2;
+                                 f[Find(f, "broken.mp3") + 10 + 16] = 3;
                                  Reseal(f);
                              }},
                       Damage{"BytesAfterTheLastStation",
