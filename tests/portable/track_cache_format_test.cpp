@@ -41,8 +41,10 @@ std::vector<std::string> Described(const std::vector<uint8_t>& file, const char*
                 return;
             }
             auto text = [](const CachedText& x) {
-                return x.bytes ? "\"" + std::string(x.bytes, x.length) + "\""
-                               : std::string("(none)");
+                if (x.bytes == nullptr) return std::string("(none)");
+                std::string quoted(1, '"');
+                quoted.append(x.bytes, x.length);
+                return quoted.append(1, '"');
             };
             out.push_back(std::string(t.name.bytes, t.name.length) + " " + std::to_string(t.size) +
                           " " + std::to_string(t.writeTime) +
