@@ -59,8 +59,9 @@ bool PlatformDeleteFile(const char* path);
 // False when the move failed; `to` is then as it was.
 bool PlatformReplaceFile(const char* from, const char* to);
 
-// A watch on a folder and the folders directly in it: whether an entry was
-// added, removed, renamed or written since the last ask. Asking never waits
+// A watch on a folder and the folders in it (at least those directly in it;
+// Windows watches the whole tree): whether an entry was added, removed,
+// renamed or written since the last ask. Asking never waits
 // and reads nothing from the disk (on Windows a change notification waited
 // on for no time). None when the folder cannot be watched.
 struct PlatformWatchObject;
