@@ -49,6 +49,11 @@ jk_add_fuzz_target(ini_fuzz
 # The playlist reader: text in memory, no OS layer.
 jk_add_fuzz_target(playlist_fuzz src/library/playlist_entries.cpp)
 
+# The track cache reader and writer: in memory, no OS layer.
+jk_add_fuzz_target(track_cache_fuzz
+  src/library/track_cache_format.cpp
+  src/library/library_heap.cpp)
+
 # The texture dictionary reader and writer: in memory, no OS layer.
 jk_add_fuzz_target(txd_fuzz formats/texture_dictionary_format.cpp)
 

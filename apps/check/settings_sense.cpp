@@ -46,7 +46,8 @@ std::vector<BoundKey> BoundKeys(const SettingsRecord& s) {
     };
     static const char* const digits[9] = {"digit 1", "digit 2", "digit 3", "digit 4", "digit 5",
                                           "digit 6", "digit 7", "digit 8", "digit 9"};
-    for (int d = 0; d < 9; ++d) keys.push_back({digits[d], 49 + d, ListClosed, KeyCommand::SelectStation});
+    for (int d = 0; d < 9; ++d)
+        keys.push_back({digits[d], 49 + d, ListClosed, KeyCommand::SelectStation});
     return keys;
 }
 
@@ -70,6 +71,9 @@ void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
         if (!IsKeyCodeSetting(key) || std::string_view(key.key) == "RELOAD_CONFIG_KEY") continue;
         const char* name = key.key;
         const int32_t code = SettingField<int32_t>(s, key);
+        // The rescan key is unbound by default: the watch finds new music on
+        // its own, and the key is only for players who want it by hand.
+        if (code == 0 && std::string_view(name) == "RESCAN_STATIONS_KEY") continue;
         if (code == 0)
             warn(std::string(name) + " is 0: the command has no key");
         else if (!IsKeyCode(code))
@@ -109,8 +113,7 @@ void AddValueWarnings(const SettingsRecord& s, std::vector<CheckLine>& lines) {
             else
                 gives = "with the list open a press gives only " + open;
             const std::string text = std::string(x.name) + " and " + y.name + " are both key " +
-                                     std::to_string(x.code) + ": two commands on one key, " +
-                                     gives;
+                                     std::to_string(x.code) + ": two commands on one key, " + gives;
             if (std::find(reported.begin(), reported.end(), text) != reported.end()) continue;
             reported.push_back(text);
             warn(text);

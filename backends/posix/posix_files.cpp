@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "backends/posix/posix_open.h"
+#include "backends/posix/posix_open_record.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
 #include "core/platform.h"
@@ -14,14 +16,24 @@
 namespace {
 
 bool ReadOnly = false;
+bool RecordOpens = false;
+std::vector<std::string> OpenedFiles;
 
 }  // namespace
 
 void PosixSetReadOnly(bool readOnly) { ReadOnly = readOnly; }
 
+void PosixRecordOpenedFiles(bool on) {
+    RecordOpens = on;
+    OpenedFiles.clear();
+}
+
+const std::vector<std::string>& PosixOpenedFiles() { return OpenedFiles; }
+
 bool PosixIsReadOnly() { return ReadOnly; }
 
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
+    if (RecordOpens && path != nullptr) OpenedFiles.emplace_back(path);
     if (ReadOnly && mode != nullptr && std::strpbrk(mode, "wa+") != nullptr) return nullptr;
     // A file read by the path exactly as spelled is the one the case-blind
     // search would find, so only a miss pays for that search. Writing always
@@ -66,4 +78,10 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
 bool PlatformDeleteFile(const char* path) {
     if (ReadOnly || path == nullptr) return false;
     return ::unlink(ResolveHostPath(path).c_str()) == 0;
+}
+
+// rename() replaces its target in one step, as MoveFileExA does.
+bool PlatformReplaceFile(const char* from, const char* to) {
+    if (ReadOnly || from == nullptr || to == nullptr) return false;
+    return ::rename(ResolveHostPath(from).c_str(), ResolveHostPath(to).c_str()) == 0;
 }

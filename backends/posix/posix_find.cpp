@@ -71,15 +71,19 @@ enum class EntryKind { File, Folder, Other };
 // A link counts as what it points at, as a Windows junction would; a link
 // that leads nowhere (or in a loop) is a file that will not open. Pipes,
 // sockets and devices have no counterpart in a Windows folder and are left
-// out: opening a pipe to read it would wait for a writer for ever.
-EntryKind KindOf(DIR* dir, const dirent& entry) {
+// out: opening a pipe to read it would wait for a writer for ever. A file's
+// size and last write time come with it, as a Windows listing gives them.
+EntryKind KindOf(DIR* dir, const dirent& entry, PlatformFindData* found) {
     if (entry.d_type == DT_DIR) return EntryKind::Folder;
-    if (entry.d_type == DT_REG) return EntryKind::File;
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return EntryKind::Other;
+    if (entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return EntryKind::Other;
     struct stat info;
     if (::fstatat(::dirfd(dir), entry.d_name, &info, 0) != 0) return EntryKind::File;
     if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
-    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+    if (!S_ISREG(info.st_mode)) return EntryKind::Other;
+    found->size = uint64_t(info.st_size);
+    found->writeTime = uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec);
+    return EntryKind::File;
 }
 
 uint32_t AttributesOf(bool directory, const char* name) {
@@ -117,9 +121,9 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
         const std::string name = DiskNameToAnsi(entry->d_name);
         if (name.size() >= sizeof data->name) continue;
         if (!WildcardMatch(namePattern, name.c_str())) continue;
-        const EntryKind kind = KindOf(dir, *entry);
-        if (kind == EntryKind::Other) continue;
         PlatformFindData found = {};
+        const EntryKind kind = KindOf(dir, *entry, &found);
+        if (kind == EntryKind::Other) continue;
         found.attributes = AttributesOf(kind == EntryKind::Folder, name.c_str());
         std::memcpy(found.name, name.c_str(), name.size() + 1);
         find->entries.push_back(found);

@@ -14,6 +14,7 @@ void ResetSettings() {
     Settings.LIST_CHOOSE = 13;         // Enter
     Settings.RELOAD_CONFIG_KEY = 162;  // left Ctrl
     Settings.CONTROL_DISABLE_TOGGLE = 1;
+    Settings.RESCAN_STATIONS_KEY = 0;
     Settings.LIST_START_X = 25.0f;
     Settings.LIST_START_Y = 265.0f;
     Settings.LINE_GAP = 15.0f;
@@ -26,6 +27,7 @@ void ResetSettings() {
     Settings.ITEM_PADDING_Y = 2.0f;
     Settings.TEXT_SCROLL_SPEED = 8;
     Settings.HELPER_TEXT_OFFSET = {9.0f, -65.0f};
+    Settings.TRACK_CACHE = 1;
     Settings.STATION_START_X = 72.0f;
     Settings.STATION_START_Y = 155.0f;
     Settings.STATION_LINE_GAP = 15.0f;
@@ -50,6 +52,7 @@ const SettingKey SettingKeys[SettingCount] = {
     JK_SETTING("KEYBINDS", LIST_CHOOSE, Int),
     JK_SETTING("KEYBINDS", RELOAD_CONFIG_KEY, Int),
     JK_SETTING("KEYBINDS", CONTROL_DISABLE_TOGGLE, Int),
+    JK_SETTING("KEYBINDS", RESCAN_STATIONS_KEY, Int),
     JK_SETTING("LIST_UI", LIST_START_X, Float),
     JK_SETTING("LIST_UI", LIST_START_Y, Float),
     JK_SETTING("LIST_UI", LINE_GAP, Float),
@@ -62,6 +65,7 @@ const SettingKey SettingKeys[SettingCount] = {
     JK_SETTING("COMMON_UI", ITEM_PADDING_Y, Float),
     JK_SETTING("COMMON_UI", TEXT_SCROLL_SPEED, Int),
     JK_SETTING("COMMON_UI", HELPER_TEXT_OFFSET, Vec2),
+    JK_SETTING("COMMON_UI", TRACK_CACHE, Int),
     JK_SETTING("STATION_UI", STATION_START_X, Float),
     JK_SETTING("STATION_UI", STATION_START_Y, Float),
     JK_SETTING("STATION_UI", STATION_LINE_GAP, Float),

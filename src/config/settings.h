@@ -31,6 +31,7 @@ struct SettingsRecord {
     int32_t LIST_CHOOSE;
     int32_t RELOAD_CONFIG_KEY;  // 0 = never reload, -1 = reload every processed frame
     int32_t CONTROL_DISABLE_TOGGLE;
+    int32_t RESCAN_STATIONS_KEY;  // 0 = no key
     // LIST_UI
     float LIST_START_X;
     float LIST_START_Y;
@@ -45,6 +46,7 @@ struct SettingsRecord {
     float ITEM_PADDING_Y;
     int32_t TEXT_SCROLL_SPEED;
     Vec2 HELPER_TEXT_OFFSET;
+    int32_t TRACK_CACHE;  // 0 = every start scans every file
     // STATION_UI
     float STATION_START_X;
     float STATION_START_Y;
@@ -71,7 +73,7 @@ struct SettingKey {
     size_t offset;  // into SettingsRecord
 };
 
-inline constexpr int SettingCount = 30;
+inline constexpr int SettingCount = 32;
 extern const SettingKey SettingKeys[SettingCount];
 
 template <typename Value>

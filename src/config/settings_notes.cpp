@@ -21,13 +21,12 @@ constexpr SettingNote Number(const char* key, const char* what) {
     return {key, what, "", SettingUse::Value, 0, 0, nullptr};
 }
 // A whole number that works as meant from `low` up.
-constexpr SettingNote AtLeast(const char* key, const char* what, int32_t low,
-                              const char* outside) {
+constexpr SettingNote AtLeast(const char* key, const char* what, int32_t low, const char* outside) {
     return {key, what, "", SettingUse::Value, low, INT32_MAX, outside};
 }
 constexpr SettingNote Flag(const char* key, const char* what) {
-    return {key, what, "", SettingUse::Flag, 0, 1,
-            "only 0 and 1 are meant: any value but 0 acts as 1"};
+    return {
+        key, what, "", SettingUse::Flag, 0, 1, "only 0 and 1 are meant: any value but 0 acts as 1"};
 }
 
 constexpr SettingNote Notes[] = {
@@ -41,7 +40,10 @@ constexpr SettingNote Notes[] = {
     Key("LIST_SCROLL_DOWN", "track list: cursor down"),
     Key("LIST_CHOOSE", "track list: play the track under the cursor"),
     Key("RELOAD_CONFIG_KEY", "read this file again", "; 0: never, -1: whenever it changes"),
-    Flag("CONTROL_DISABLE_TOGGLE", "1: the game's own radio controls are off while the track list is open"),
+    Key("RESCAN_STATIONS_KEY", "look through every station for new or removed music now",
+        "; 0: no key (changes are found within a second anyway)"),
+    Flag("CONTROL_DISABLE_TOGGLE",
+         "1: the game's own radio controls are off while the track list is open"),
     Number("LIST_START_X", "track list: distance from the left edge"),
     Number("LIST_START_Y", "track list: height of its lowest row"),
     Number("LINE_GAP", "track list: distance from row to row"),
@@ -56,13 +58,16 @@ constexpr SettingNote Notes[] = {
     AtLeast("TEXT_SCROLL_SPEED", "frames per letter of a scrolling text (more is slower)", 1,
             "below 1, long texts scroll at 8 frames per character"),
     Number("HELPER_TEXT_OFFSET", "the hint line: right and down from the device's lower left"),
+    Flag("TRACK_CACHE",
+         "1: remember each track's tags and length in scripts\\jukelo.cache, so a start opens "
+         "only new or changed files; 0: read every file at each start"),
     Number("STATION_START_X", "station panel: distance from the left edge"),
     Number("STATION_START_Y", "station panel: height of its lowest line"),
     Number("STATION_LINE_GAP", "station panel: distance from line to line"),
     Number("STATION_TEXT_SCALE", "station panel: text width and height"),
     Number("STATION_ITEM_HEIGHT", "station panel: height of the box behind a line"),
-    AtLeast("STATION_MAX_CHARS", "station panel: letters shown of a line; a longer text scrolls",
-            1, "below 1 every line shows whole and never scrolls, however long"),
+    AtLeast("STATION_MAX_CHARS", "station panel: letters shown of a line; a longer text scrolls", 1,
+            "below 1 every line shows whole and never scrolls, however long"),
     Flag("FADE_OUT_MP3_STATION", "1: the station panel fades out after a change; 0: it stays"),
 };
 

@@ -66,7 +66,7 @@ bool KeyPressed(int32_t code) {
     return true;
 }
 
-// Every code the poll or the reload check ever asks, so each latch is freed on
+// Every code the poll, the reload check or the station watch ever asks, so each latch is freed on
 // the first pass after its key goes up, whatever the list mode.
 void ReleaseKeyLatches() {
     const int32_t codes[] = {
@@ -85,6 +85,7 @@ void ReleaseKeyLatches() {
         Settings.VOLUME_UP,
         Settings.VOLUME_DOWN,
         Settings.RELOAD_CONFIG_KEY,
+        Settings.RESCAN_STATIONS_KEY,
     };
     for (int32_t code : codes) ReleaseIfUp(code);
     for (int32_t digit = FirstDigitKey; digit <= LastDigitKey; ++digit) ReleaseIfUp(digit);

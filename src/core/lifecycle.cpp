@@ -14,10 +14,12 @@
 #include "core/stream_api.h"
 #include "display/display_driver.h"
 #include "library/station_discovery.h"
+#include "library/track_cache.h"
 #include "library/track_scan.h"
 #include "playback/host_takeover.h"
 #include "playback/playback_service.h"
 #include "playback/station_selection.h"
+#include "playback/station_watch.h"
 
 Home::Home() {
     AddHandler(GraphicsInitEvent, OnGraphicsInit);
@@ -32,7 +34,12 @@ void StartPlayer() {
     Player.currentStation = RadioOffIndex();
     // Without its patches the plug-in is off: the host keeps its own lists.
     if (Player.folderCount > 0 && !InstallHostPatches()) return;
+    LoadTrackCache();
+    const uint32_t scanStart = PlatformTickCount();
     RebuildTrackLists();
+    NoteStartScanTime(PlatformTickCount() - scanStart);
+    SaveTrackCache();
+    StartStationWatch();
 
     // Every radio station plays as live radio from this moment on.
     const uint32_t now = PlatformTickCount();
@@ -54,6 +61,7 @@ void StartPlayer() {
 void OnGraphicsInit() {
     if (Player.startedUp) {
         StopStream();
+        StopStationWatch();
         FreeFolderStationSlots();
         ReleaseDeviceTexture();
     }
@@ -66,7 +74,10 @@ void OnGraphicsInit() {
 }
 
 void OnFrameProcess() {
-    if (Player.startedUp) ServicePlayback();
+    if (!Player.startedUp) return;
+    ServicePlayback();
+    // After the key poll, so the rescan key is read with the frame's keys.
+    ServiceStationWatch();
 }
 
 void OnFrameDraw() {

@@ -24,9 +24,13 @@ inline constexpr uint32_t FileAttributeDirectory = 0x10;
 inline constexpr uint32_t InvalidFileAttributes = 0xFFFFFFFF;
 inline constexpr int PlatformMaxPath = 260;
 
+// With each entry its size and last write time, as the listing itself
+// carries them (on Windows the find data), in the units of PlatformFileStamp.
 struct PlatformFindData {
     uint32_t attributes;
     char name[PlatformMaxPath];
+    uint64_t size;
+    uint64_t writeTime;
 };
 struct PlatformFindObject;
 using FindHandle = PlatformFindObject*;  // none = could not be opened
@@ -50,6 +54,21 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp);
 std::FILE* PlatformOpenFile(const char* path, const char* mode);
 // Removes a file; false when it is not there or may not be removed.
 bool PlatformDeleteFile(const char* path);
+// Moves a file over another in one step (on Windows MoveFileExA, replacing):
+// whoever reads `to` finds the old file or the new, never a part of one.
+// False when the move failed; `to` is then as it was.
+bool PlatformReplaceFile(const char* from, const char* to);
+
+// A watch on a folder and the folders in it (at least those directly in it;
+// Windows watches the whole tree): whether an entry was added, removed,
+// renamed or written since the last ask. Asking never waits
+// and reads nothing from the disk (on Windows a change notification waited
+// on for no time). None when the folder cannot be watched.
+struct PlatformWatchObject;
+using WatchHandle = PlatformWatchObject*;
+WatchHandle PlatformWatchFolder(const char* folder);
+bool PlatformWatchChanged(WatchHandle watch);
+void PlatformWatchClose(WatchHandle watch);
 
 // The local date and time, "YYYY-MM-DD HH:MM:SS", for the start-up log.
 void PlatformLocalDateTime(char* out, size_t size);

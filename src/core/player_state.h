@@ -42,6 +42,10 @@ struct FolderStation {
     // files that will not open at the start of this order keeps it from
     // coming straight back.
     int32_t shufflePlayedBeforeOrder = -1;
+    // A playlist station's file as its last scan read it: the watch rescans
+    // the station when the file is saved anew.
+    uint64_t playlistSize = 0;
+    uint64_t playlistWriteTime = 0;
 };
 
 inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, false, 0,      nullptr,

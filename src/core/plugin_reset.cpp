@@ -6,10 +6,14 @@
 #include "core/lifecycle.h"
 #include "core/player_state.h"
 #include "core/startup_log.h"
+#include "library/track_cache.h"
 #include "library/track_scan.h"
+#include "playback/station_watch.h"
 
 void ResetPluginToLoaded() {
+    StopStationWatch();
     FreeFolderStationSlots();
+    ResetTrackCache();
     ClearHandlers(GraphicsInitEvent);
     ClearHandlers(FrameProcessEvent);
     ClearHandlers(FrameDrawEvent);

@@ -14,6 +14,7 @@
 #include "core/plugin_status.h"
 #include "core/release_refusal.h"
 #include "library/name_list.h"
+#include "library/track_cache.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 
@@ -58,17 +59,42 @@ const char* FileNameOf(const char* path) {
     return name;
 }
 
-// The .mp3 files of each station that did not become tracks. The scan adds
-// tracks in the order the folder lists its files, so one walk of both finds
-// them; a file that cannot be streamed, or whose path does not fit, is the
-// one the list lacks.
+// Why a listed .mp3 file is not a track, in the player's words.
+const char* SkippedReason(const char* name, bool pathTooLong) {
+    if (pathTooLong) return "its path is too long";
+    if (std::strchr(name, '?') != nullptr)
+        return "its name has letters outside the Western code page";
+    return "the sound library cannot stream it";
+}
+
+// The .mp3 files of each station that did not become tracks. The scan of
+// this start noted every listed file, whether it became a track, in listing
+// order; where it could not, the folder is listed again and compared with the
+// track list, which keeps the files in the order the folder lists them, so
+// one walk of both finds the files the list lacks.
 void LogStations(LogText& log) {
     int skipped = 0;
+    const auto note = [&](const char* name, bool pathTooLong) {
+        if (++skipped > StartupLogSkippedShown) return;
+        log.Line("  skipped %s: %s", name, SkippedReason(name, pathTooLong));
+    };
     for (int32_t s = 0; s < Player.folderCount && s < MaxFolderStations; ++s) {
         const FolderStation& station = Player.stations[s];
         log.Line("station %d \"%s\": %d track%s", int(s + 1), station.name ? station.name : "",
                  int(station.trackCount), station.trackCount == 1 ? "" : "s");
         if (station.path == nullptr) continue;
+        if (StationEntriesComplete(s)) {
+            size_t at = 0;
+            CachedTrack entry;
+            while (NextStationEntry(s, &at, &entry)) {
+                if (entry.opened) continue;
+                char name[TrackCacheMaxName + 1];
+                std::memcpy(name, entry.name.bytes, entry.name.length);
+                name[entry.name.length] = '\0';
+                note(name, entry.pathTooLong);
+            }
+            continue;
+        }
         NameList files = ListFilesWithExtension(station.path, ".mp3");
         const TrackRecord* track = station.firstTrack;
         for (int32_t i = 0; i < files.count; ++i) {
@@ -77,17 +103,37 @@ void LogStations(LogText& log) {
                 track = track->next;
                 continue;
             }
-            if (++skipped > StartupLogSkippedShown) continue;
-            log.Line("  skipped %s: %s", name,
-                     !TrackPathFits(station.path, name) ? "its path is too long"
-                     : std::strchr(name, '?') != nullptr
-                         ? "its name has letters outside the Western code page"
-                         : "the sound library cannot stream it");
+            note(name, !TrackPathFits(station.path, name));
         }
         FreeNameList(files);
     }
     if (skipped > StartupLogSkippedShown)
         log.Line("%d more skipped files not listed", skipped - StartupLogSkippedShown);
+}
+
+// What the scan of this start took from the track cache and what it opened.
+void LogTrackCache(LogText& log) {
+    const TrackCacheCounts& counts = TrackCacheStartCounts();
+    const char* state = "";
+    switch (counts.load) {
+        case TrackCacheLoad::Off:
+            state = " (cache off: TRACK_CACHE=0)";
+            break;
+        case TrackCacheLoad::Missing:
+            state = " (no cache yet: it is written now)";
+            break;
+        case TrackCacheLoad::Refused:
+            state =
+                " (scripts\\jukelo.cache was damaged, of another version or for another "
+                "game folder: it is written afresh)";
+            break;
+        case TrackCacheLoad::Read:
+            break;
+    }
+    log.Line("scan: %d track%s from the cache, %d file%s scanned, %u ms%s",
+             int(counts.tracksFromCache), counts.tracksFromCache == 1 ? "" : "s",
+             int(counts.filesScanned), counts.filesScanned == 1 ? "" : "s", unsigned(counts.scanMs),
+             state);
 }
 
 // Why the reader passes over a line of the settings file, in the player's words.
@@ -192,6 +238,7 @@ size_t ComposeStartupLog(char* out) {
     }
     log.Line("%s", StartupLogRunsLine);
     LogStations(log);
+    LogTrackCache(log);
     LogPassedOverSettings(log);
     LogDeviceArt(log);
     return log.length;
@@ -276,6 +323,16 @@ void NoteStopInStartupLog() {
     std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
     if (file == nullptr) return;
     std::fwrite(text, 1, std::min(size_t(length), sizeof text - 1), file);
+    std::fclose(file);
+}
+
+void NoteInStartupLog(const char* line) {
+    if (!written) return;
+    char now[32];
+    PlatformLocalDateTime(now, sizeof now);
+    std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
+    if (file == nullptr) return;
+    std::fprintf(file, "%s %s\r\n", now, line);
     std::fclose(file);
 }
 

@@ -41,5 +41,7 @@ void WriteStartupLog();
 // this copy wrote at its start; nothing before that log is written, since it
 // gives the reason itself.
 void NoteStopInStartupLog();
+// Adds a line, with the time, to the log this copy wrote at its start.
+void NoteInStartupLog(const char* line);
 // Back to the state of a freshly loaded copy (for tests).
 void ResetStartupLog();

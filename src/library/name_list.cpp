@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Append(NameList& list, const char* name) {
+bool Append(NameList& list, const PlatformFindData& found) {
     if (list.count == list.capacity) {
         const int32_t capacity = list.capacity == 0 ? 16 : list.capacity * 2;
         void* grown = LibraryReallocate(list.names, size_t(capacity) * sizeof(EntryName));
@@ -16,8 +16,10 @@ bool Append(NameList& list, const char* name) {
         list.capacity = capacity;
     }
     EntryName& entry = list.names[list.count++];
-    std::strncpy(entry.text, name, sizeof entry.text - 1);
+    std::strncpy(entry.text, found.name, sizeof entry.text - 1);
     entry.text[sizeof entry.text - 1] = '\0';
+    entry.size = found.size;
+    entry.writeTime = found.writeTime;
     return true;
 }
 
@@ -33,7 +35,7 @@ NameList ListEntries(const char* pattern, bool folders) {
         if (isFolder != folders) continue;
         if (folders && (std::strcmp(found.name, ".") == 0 || std::strcmp(found.name, "..") == 0))
             continue;
-        if (!Append(list, found.name)) break;
+        if (!Append(list, found)) break;
     } while (PlatformFindNext(find, &found));
     PlatformFindClose(find);
     return list;

@@ -5,9 +5,12 @@
 #include "core/platform.h"
 
 // Names (not paths) of folder entries in the order the enumeration reported
-// them, kept in one growing block on the C heap.
+// them, with the size and last write time the listing gave, kept in one
+// growing block on the C heap.
 struct EntryName {
     char text[PlatformMaxPath];
+    uint64_t size;
+    uint64_t writeTime;
 };
 
 struct NameList {

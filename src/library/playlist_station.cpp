@@ -108,7 +108,8 @@ struct ScanContext {
 void AddTrack(void* context, const PlaylistFile& file) {
     if (file.form != HostPathForm::Whole && file.form != HostPathForm::Short) return;
     auto& scan = *static_cast<ScanContext*>(context);
-    TrackRecord* record = ScanTrackFile(file.hostPath, file.shownName);
+    bool refused = false;
+    TrackRecord* record = ScanTrackFile(file.hostPath, file.shownName, &refused);
     if (record == nullptr) return;
     FolderStation& station = *scan.station;
     if (station.firstTrack == nullptr) station.firstTrack = record;
@@ -139,7 +140,17 @@ bool VisitPlaylistFile(const char* path, PlaylistFileVisitor visit, void* contex
     return true;
 }
 
+bool PlaylistChanged(const FolderStation& station) {
+    PlatformFileStamp stamp{};
+    if (!PlatformGetFileStamp(station.path, &stamp)) stamp = PlatformFileStamp{};
+    return stamp.size != station.playlistSize || stamp.writeTime != station.playlistWriteTime;
+}
+
 void ScanPlaylistStation(FolderStation& station) {
+    PlatformFileStamp stamp{};
+    if (!PlatformGetFileStamp(station.path, &stamp)) stamp = PlatformFileStamp{};
+    station.playlistSize = stamp.size;
+    station.playlistWriteTime = stamp.writeTime;
     ScanContext scan{&station, nullptr};
     VisitPlaylistFile(station.path, AddTrack, &scan, nullptr);
 }

@@ -30,3 +30,7 @@ bool VisitPlaylistFile(const char* path, PlaylistFileVisitor visit, void* contex
 // Builds the track list of a playlist station from its reachable entries,
 // each opened and tagged as a folder's files are.
 void ScanPlaylistStation(FolderStation& station);
+
+// Whether the station's playlist file was saved anew (or removed) since its
+// last scan: one look at the file's directory entry.
+bool PlaylistChanged(const FolderStation& station);

@@ -10,6 +10,7 @@
 #include "library/library_heap.h"
 #include "library/playlist_station.h"
 #include "library/saved_track.h"
+#include "library/track_cache.h"
 #include "library/track_index.h"
 #include "library/track_list_release.h"
 #include "library/track_record.h"
@@ -18,25 +19,33 @@ namespace {
 
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
-// Opens the file as a stream, reads its tags and length, and closes it again.
-// Answers the finished record, or none when the library will not stream the
-// file or the heap cannot hold the record.
-TrackRecord* MakeTrack(const char* folder, const char* name) {
+// Whether `folder`\`name` fits a record's path, and then that path in `out`.
+bool JoinTrackPath(char (&out)[sizeof(TrackRecord::path)], const char* folder, const char* name) {
+    const int written = std::snprintf(out, sizeof out, "%s\\%s", folder, name);
+    return written >= 0 && size_t(written) < sizeof out;
+}
+
+// The record of `folder`\`name` (ScanTrackFile); the scan takes only paths
+// that fit.
+TrackRecord* MakeTrack(const char* folder, const char* name, bool* refused) {
     char path[sizeof(TrackRecord::path)];
-    std::snprintf(path, sizeof path, "%s\\%s", folder, name);
-    return ScanTrackFile(path, name);
+    *refused = false;
+    if (!JoinTrackPath(path, folder, name)) return nullptr;
+    return ScanTrackFile(path, name, refused);
 }
 
 }  // namespace
 
-TrackRecord* ScanTrackFile(const char* path, const char* name) {
+TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused) {
     const StreamApi& api = Player.streamApi;
+    *refused = false;
     auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
     if (record == nullptr) return nullptr;
     std::snprintf(record->path, sizeof record->path, "%s", path);
 
     StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
     if (stream == nullptr) {
+        *refused = true;
         std::free(record);
         return nullptr;
     }
@@ -60,6 +69,63 @@ TrackRecord* ScanTrackFile(const char* path, const char* name) {
     api.AIL_close_stream(stream);
     return record;
 }
+
+namespace {
+
+char* CopyCachedText(const CachedText& text, bool* failed) {
+    if (text.bytes == nullptr) return nullptr;
+    char* copy = LibraryCopyText(text.bytes, text.length);
+    if (copy == nullptr) *failed = true;
+    return copy;
+}
+
+// The record of a file as the cache keeps it, without touching the file.
+// None when the heap refuses.
+TrackRecord* MakeCachedTrack(const char* folder, const char* name, const CachedTrack& cached) {
+    auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
+    if (record == nullptr) return nullptr;
+    if (!JoinTrackPath(record->path, folder, name)) {
+        std::free(record);
+        return nullptr;
+    }
+    record->lengthMs = cached.lengthMs;
+    bool failed = false;
+    record->title = CopyCachedText(cached.title, &failed);
+    record->artist = CopyCachedText(cached.artist, &failed);
+    record->album = CopyCachedText(cached.album, &failed);
+    if (failed) {
+        FreeTrackRecords(record);
+        return nullptr;
+    }
+    return record;
+}
+
+// The record of one listed file: from the cache when the file is unchanged,
+// else from the file itself, which the cache then learns. None for a file
+// that is not a track.
+TrackRecord* TrackOfFile(int32_t index, const char* folder, const EntryName& file) {
+    CachedTrack cached;
+    if (FindCachedTrack(index, file.text, file.size, file.writeTime, &cached)) {
+        if (!cached.opened) {
+            KeepCachedTrack(cached);
+            return nullptr;
+        }
+        TrackRecord* record = MakeCachedTrack(folder, file.text, cached);
+        // A record the heap refused is left out of the cache too: the next
+        // scan opens the file again rather than believe it gone.
+        if (record != nullptr) KeepCachedTrack(cached);
+        return record;
+    }
+    bool refused = false;
+    TrackRecord* record = MakeTrack(folder, file.text, &refused);
+    if (record != nullptr || refused)
+        NoteScannedTrack(file.text, file.size, file.writeTime, record != nullptr,
+                         record ? record->lengthMs : 0, record ? record->title : nullptr,
+                         record ? record->artist : nullptr, record ? record->album : nullptr);
+    return record;
+}
+
+}  // namespace
 
 bool TrackPathFits(const char* folder, const char* name) {
     return std::strlen(folder) + 1 + std::strlen(name) < sizeof(TrackRecord::path);
@@ -87,12 +153,20 @@ void ScanStation(int32_t index) {
     }
 
     NameList names = ListFilesWithExtension(station.path, ".mp3");
+    // Without the host's sound driver the library refuses every file; such a
+    // scan says nothing about the files and must not be remembered, nor may
+    // the cache list files that this scan could not test.
+    const bool cached = HostDigitalDriver() != nullptr;
+    if (cached) BeginStationCache(index);
     TrackRecord* last = nullptr;
     for (int32_t i = 0; i < names.count; ++i) {
         // A path longer than the record's field could not be stored or opened
         // whole; the file is skipped.
-        if (!TrackPathFits(station.path, names.names[i].text)) continue;
-        TrackRecord* record = MakeTrack(station.path, names.names[i].text);
+        if (!TrackPathFits(station.path, names.names[i].text)) {
+            NotePassedOverTrack(names.names[i].text, names.names[i].size, names.names[i].writeTime);
+            continue;
+        }
+        TrackRecord* record = TrackOfFile(index, station.path, names.names[i]);
         if (record == nullptr) continue;
         if (station.firstTrack == nullptr) station.firstTrack = record;
         ++station.trackCount;
@@ -102,6 +176,7 @@ void ScanStation(int32_t index) {
         }
         last = record;
     }
+    if (cached) FinishStationCache(index, names.count);
     FreeNameList(names);
     SyncTrackIndex(station);
 }

@@ -9,10 +9,11 @@
 void ScanStation(int32_t index);
 
 struct TrackRecord;
-// The record of the track file `path` (an 8-bit path that fits a record),
-// opened, tagged and measured; `name` is its title when the tags give none.
-// None when the sound library will not stream the file or the heap refuses.
-TrackRecord* ScanTrackFile(const char* path, const char* name);
+// The record of the track file `path` (an 8-bit path that fits a record):
+// opened as a stream, its tags and length read, closed again; `name` is its
+// title when the tags give none. None when the sound library will not stream
+// the file (`refused` then says so) or the heap refuses.
+TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused);
 
 // The names of the plain files in `folder` (no trailing separator) that match
 // "*" followed by `extension` (dot included), letter case aside, in

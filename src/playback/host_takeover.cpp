@@ -1,9 +1,13 @@
 #include "playback/host_takeover.h"
 
+#include <cstring>
+
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "library/saved_track.h"
+#include "library/track_index.h"
+#include "library/track_record.h"
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
 #include "playback/unopened_files.h"
@@ -49,4 +53,39 @@ void RebuildTrackLists() {
     HostUserTrackCount() = shown.trackCount;
     HostUserTrackIndex() = shown.savedTrackIndex;
     if (current != nullptr) Player.listCursor = current->savedTrackIndex;
+}
+
+void RescanStationInPlay(int32_t index) {
+    if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
+    FolderStation& station = Player.stations[index];
+    FolderStation* current = CurrentFolderStation();
+    const bool isCurrent = current == &station;
+    if (isCurrent) station.savedTrackIndex = HostUserTrackIndex();
+    NoteSavedTrack(station);
+    char playing[sizeof station.savedTrackPath];
+    std::memcpy(playing, station.savedTrackPath, sizeof playing);
+
+    // The host must never see the records the scan frees.
+    const bool published = isCurrent || (current == nullptr && index == 0);
+    if (published) {
+        HostUserTrackList() = nullptr;
+        HostUserTrackCount() = 0;
+        HostUserTrackIndex() = 0;
+    }
+    ScanStation(index);
+    FindSavedTrack(station);
+    if (!published) return;
+    HostUserTrackList() = station.firstTrack;
+    HostUserTrackCount() = station.trackCount;
+    HostUserTrackIndex() = station.savedTrackIndex;
+    if (!isCurrent) return;
+
+    const TrackRecord* now = StationTrackAt(station, station.savedTrackIndex);
+    const bool samefile = now != nullptr && std::strcmp(now->path, playing) == 0;
+    // The stream plays the file it opened; once that file is gone from the
+    // list, the station moves on to the file at its place, from its start.
+    if (!samefile) StopStream();
+    ForgetOpenRun();  // files that would not open may be back
+    if (Player.listCursor >= station.trackCount)
+        Player.listCursor = station.trackCount > 0 ? station.trackCount - 1 : 0;
 }

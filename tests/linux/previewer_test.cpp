@@ -285,9 +285,11 @@ std::vector<std::vector<std::string>> AttemptRuns(const json& state, const std::
 }
 
 // Station 1 plays "01 Sunrise" (four seconds); a script deletes the next
-// file while it plays: the station goes on to the file after it. Then the
-// whole station folder goes: the station falls quiet and tries each file
-// once per run, the runs two seconds apart.
+// file while it plays: the watch on the stations folder takes it out of the
+// list within a second, so it is never tried, and the station goes on to the
+// file after it. Then the whole station folder goes: within a second the
+// station's list is empty, Sunrise stops (its file is gone) and no file is
+// tried.
 TEST_F(PreviewerTest, ScriptedDeletionsWhileAStationPlays) {
     const auto run = [&](const std::string& name, int frames, const std::string& deleted,
                          const std::string& more) {
@@ -308,9 +310,7 @@ TEST_F(PreviewerTest, ScriptedDeletionsWhileAStationPlays) {
     EXPECT_EQ(state.at("stream").at("open"), true);
     const std::string path = state.at("currentTrack").at("path");
     EXPECT_NE(path.find("03 Long Road.mp3"), std::string::npos) << path;
-    const auto cafe = AttemptRuns(state, "02 Cafe.mp3");
-    ASSERT_EQ(cafe.size(), 1u);
-    EXPECT_EQ(cafe[0].size(), 1u);
+    EXPECT_TRUE(AttemptRuns(state, "02 Cafe.mp3").empty());
     int rate = 0;
     std::vector<float> recording = ReadMono(dir.path() / "next-deleted.wav", rate);
     ASSERT_GT(rate, 0);
@@ -320,18 +320,10 @@ TEST_F(PreviewerTest, ScriptedDeletionsWhileAStationPlays) {
     state = run("all-deleted", 330, "", "--reset-demo");
     EXPECT_FALSE(fs::exists(Game() / "mp3_stations" / "Dawn Chords"));
     EXPECT_EQ(state.at("stream").at("open"), false);
-    const auto runs = AttemptRuns(state, "Dawn Chords");
-    ASSERT_GE(runs.size(), 3u);
-    ASSERT_LE(runs.size(), 4u);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        SCOPED_TRACE(testing::Message() << "run " << r);
-        EXPECT_EQ(std::set<std::string>(runs[r].begin(), runs[r].end()).size(), runs[r].size());
-        EXPECT_LE(runs[r].size(), 3u);
-    }
-    EXPECT_EQ(runs[0].size(), 3u);
+    EXPECT_TRUE(AttemptRuns(state, "Dawn Chords").empty());
     recording = ReadMono(dir.path() / "all-deleted.wav", rate);
-    EXPECT_GT(Rms(recording, rate, 1.0, 4.0), 0.01);  // Sunrise plays out
-    EXPECT_LT(Rms(recording, rate, 5.0, 10.9), 1e-6);
+    EXPECT_GT(Rms(recording, rate, 0.2, 0.6), 0.01);  // Sunrise plays until the watch looks
+    EXPECT_LT(Rms(recording, rate, 2.1, 10.9), 1e-6);
 }
 
 TEST_F(PreviewerTest, KeysOptionAndPeriodicScreenshots) {

@@ -197,9 +197,10 @@ TEST_F(VanishingFiles, AFileThatWillNotOpenIsPassedOver) {
     }
 }
 
-// Station A's folder removed while a1 plays: a1 plays out, then each of the
-// three files is tried once per run, the runs a rest apart, and nothing
-// plays; station B still plays.
+// Station A's folder removed while a1 plays: within a second the watch on
+// the stations folder finds A's folder gone and empties A's list, so nothing
+// plays and no file of A is tried again (at most one run of tries, each file
+// once, while the watch had not yet looked); station B still plays.
 TEST_F(VanishingFiles, StationFolderRemovedWhileTheGameRunsFallsQuiet) {
     StartWithThreeTracksOnA();
     Press('1');
@@ -208,6 +209,7 @@ TEST_F(VanishingFiles, StationFolderRemovedWhileTheGameRunsFallsQuiet) {
     fs::remove_all(game.path() / "mp3_stations/A");
     RunFor(ToneMp3Ms + 5000);
     EXPECT_EQ(Player.stream, nullptr);
+    EXPECT_EQ(Player.stations[0].trackCount, 0);
 
     std::vector<std::vector<std::string>> runs;
     uint32_t last = 0;
@@ -217,14 +219,12 @@ TEST_F(VanishingFiles, StationFolderRemovedWhileTheGameRunsFallsQuiet) {
         runs.back().push_back(attempt.path);
         last = attempt.tick;
     }
-    ASSERT_GE(runs.size(), 2u);
-    ASSERT_LE(runs.size(), 3u);
+    ASSERT_LE(runs.size(), 1u);
     for (const std::vector<std::string>& run : runs) {
         EXPECT_EQ(std::set<std::string>(run.begin(), run.end()).size(), run.size())
             << "a file was tried twice in one run";
         EXPECT_LE(run.size(), 3u);
     }
-    EXPECT_EQ(runs[0].size(), 3u);
 
     Press('2');
     EXPECT_EQ(Playing(), "b1.mp3");

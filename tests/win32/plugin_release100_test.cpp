@@ -280,6 +280,39 @@ TEST_F(PluginRelease100, HostsListBuildCallReachesThePlugin) {
     EXPECT_EQ(walk.paths, expected);
 }
 
+// A file copied into the playing station's folder while the game runs is in
+// the host's list within two seconds of frames, and the playing track goes on
+// in the stream it had.
+TEST_F(PluginRelease100, FileCopiedIntoThePlayingStationJoinsItsListWhileItPlays) {
+    PlayFirstStation();
+    const HarnessStream* playing = OpenStream();
+    ASSERT_NE(playing, nullptr);
+    const std::string playingPath = playing->path;
+    const std::vector<std::string> before = ExpectedTrackPaths(0);
+    ASSERT_FALSE(before.empty());
+    const std::string copy =
+        HarnessFolder() + "mp3_stations\\" + StationFolder(0) + "\\zz copied.mp3";
+    ASSERT_TRUE(CopyFileA(before[0].c_str(), copy.c_str(), FALSE));
+
+    const DWORD start = GetTickCount();
+    bool listed = false;
+    while (!listed && GetTickCount() - start < 2000) {
+        RunFrame();
+        Sleep(15);
+        listed = HostValue<int32_t>(host::UserTrackCount) == int32_t(before.size()) + 1;
+    }
+    EXPECT_TRUE(listed) << "not listed within two seconds of frames";
+    const int32_t count = HostValue<int32_t>(host::UserTrackCount);
+    const TrackWalk walk =
+        WalkUserTracks(HostValue<void*>(host::UserTrackList), count, host::TrackEntry);
+    EXPECT_TRUE(walk.ok) << walk.why;
+    EXPECT_EQ(walk.paths, ExpectedTrackPaths(0));
+    EXPECT_EQ(OpenStream(), playing);
+    ASSERT_NE(OpenStream(), nullptr);
+    EXPECT_EQ(std::string(OpenStream()->path), playingPath);
+    EXPECT_EQ(HostValue<int32_t>(host::UserTrackIndex), 0);
+}
+
 // The host frees its list when it leaves a game: the plug-in's lists go, the
 // host's variables name no freed record, and the next build lists the
 // stations again.

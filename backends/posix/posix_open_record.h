@@ -1,0 +1,11 @@
+#pragma once
+
+// A record of every file the plug-in opens through the OS seam, by the path it
+// gave, for tests that show which files a start-up touched. Off unless asked
+// for; turning it on or off empties the record.
+
+#include <string>
+#include <vector>
+
+void PosixRecordOpenedFiles(bool on);
+const std::vector<std::string>& PosixOpenedFiles();

@@ -1,0 +1,231 @@
+// Start-up and rescan costs with the track cache, on a game folder of ten
+// stations of 1,000 tagged track files each (on the disk; their streams are
+// catalog streams of the simulated sound library):
+// - a start-up on an unchanged library, against listing the same folders
+//   alone (what no cache can save);
+// - a first start-up without a cache file, against the full scan with the
+//   cache turned off (what every start cost before the cache);
+// - a processed and drawn frame with the stations folder watched, against
+//   the same frame with nothing watched;
+// - the rescan of one station of 1,000 tracks after one new file, against a
+//   frame (reported only).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "backends/sim/sim_display.h"
+#include "backends/sim/sim_host.h"
+#include "backends/sim/sim_sound.h"
+#include "bench/ratio_reporter.h"
+#include "core/kit.h"
+#include "core/player_state.h"
+#include "core/plugin_reset.h"
+#include "library/name_list.h"
+#include "library/track_scan.h"
+#include "playback/station_selection.h"
+#include "playback/station_watch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int StationCount = 10;
+constexpr int TracksPerStation = 1000;
+
+// One ID3v2.3 tag with a title and an artist, then a little audio.
+std::string TaggedFile(int station, int track) {
+    auto frame = [](const std::string& id, const std::string& text) {
+        const std::string body = std::string(1, '\0') + text;
+        std::string out = id;
+        for (int shift : {24, 16, 8, 0}) out += char((body.size() >> shift) & 0xFF);
+        out += std::string(2, '\0');
+        return out + body;
+    };
+    const std::string frames = frame("TIT2", "Track " + std::to_string(track)) +
+                               frame("TPE1", "Artist of station " + std::to_string(station));
+    std::string tag = "ID3";
+    tag += char(3);
+    tag += std::string(2, '\0');
+    for (int shift : {21, 14, 7, 0}) tag += char((frames.size() >> shift) & 0x7F);
+    return tag + frames + std::string(2000, '\x55');
+}
+
+// The library, made once for the whole run and removed at the end.
+class BenchLibrary {
+public:
+    BenchLibrary()
+        : path_(fs::temp_directory_path() / ("jukelo-cache-bench-" + std::to_string(::getpid()))) {
+        fs::create_directories(path_ / "scripts");
+        for (int s = 0; s < StationCount; ++s) {
+            const fs::path folder = path_ / "mp3_stations" / ("Station " + std::to_string(s));
+            fs::create_directories(folder);
+            for (int t = 0; t < TracksPerStation; ++t) {
+                char name[32];
+                std::snprintf(name, sizeof name, "track %04d.mp3", t);
+                std::ofstream(folder / name, std::ios::binary) << TaggedFile(s, t);
+                tracks_.push_back((folder / name).string());
+            }
+        }
+    }
+    ~BenchLibrary() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+    // A fresh simulated host on the folder, every track streamable, the
+    // settings file as given.
+    void FreshHost(const char* settings) const {
+        ResetPluginToLoaded();
+        SimConfig config;
+        config.gameDir = path_.string();
+        SimResetHost(config);
+        SimSetDisplayRecording(false);
+        SimSetPixelDrawing(false);
+        for (const std::string& track : tracks_) SimCatalogAddStream(track, 180000);
+        std::ofstream(path_ / "scripts" / "jukelo.ini", std::ios::binary) << settings;
+    }
+    void RemoveCache() const {
+        std::error_code ignored;
+        fs::remove(path_ / "scripts" / "jukelo.cache", ignored);
+    }
+
+private:
+    fs::path path_;
+    std::vector<std::string> tracks_;
+};
+
+const BenchLibrary& Library() {
+    static const BenchLibrary library;
+    return library;
+}
+
+constexpr const char* CacheOn = "[COMMON_UI]\r\nTRACK_CACHE=1\r\n";
+constexpr const char* CacheOff = "[COMMON_UI]\r\nTRACK_CACHE=0\r\n";
+
+bool AllScanned() {
+    if (Player.folderCount != StationCount) return false;
+    for (int s = 0; s < StationCount; ++s)
+        if (Player.stations[s].trackCount != TracksPerStation) return false;
+    return true;
+}
+
+// Each iteration one start-up on a fresh host; `before` runs untimed first.
+template <typename Before>
+void RunStartUps(benchmark::State& state, const char* settings, Before before) {
+    const BenchLibrary& library = Library();
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.FreshHost(settings);
+        before();
+        state.ResumeTiming();
+        SimStartGraphics();
+    }
+    if (!AllScanned()) state.SkipWithError("the start-up did not list every track");
+    ResetPluginToLoaded();
+}
+
+void BM_ListingAlone(benchmark::State& state) {
+    const fs::path root = Library().path() / "mp3_stations";
+    for (auto _ : state) {
+        int32_t files = 0;
+        for (int s = 0; s < StationCount; ++s) {
+            const std::string folder = (root / ("Station " + std::to_string(s))).string();
+            NameList names = ListFilesWithExtension(folder.c_str(), ".mp3");
+            files += names.count;
+            FreeNameList(names);
+        }
+        if (files != StationCount * TracksPerStation) state.SkipWithError("listing incomplete");
+    }
+}
+
+void BM_StartUnchanged(benchmark::State& state) {
+    // One start writes the cache the timed ones read.
+    Library().FreshHost(CacheOn);
+    Library().RemoveCache();
+    SimStartGraphics();
+    RunStartUps(state, CacheOn, [] {});
+}
+
+void BM_FirstStartNoCache(benchmark::State& state) {
+    RunStartUps(state, CacheOn, [] { Library().RemoveCache(); });
+}
+
+void BM_FullScanCacheOff(benchmark::State& state) {
+    RunStartUps(state, CacheOff, [] {});
+}
+
+// Start-up on the library, station 0 playing; then one frame per iteration.
+void StartPlaying(bool watched) {
+    Library().FreshHost(CacheOn);
+    SimStartGraphics();
+    if (!watched) StopStationWatch();
+    SelectStation(0);
+    SimRunFrame(33);
+}
+
+void RunFrames(benchmark::State& state, bool watched) {
+    StartPlaying(watched);
+    for (auto _ : state) {
+        Sim().tickCount += 33;
+        RaiseEvent(FrameProcessEvent);
+        RaiseEvent(FrameDrawEvent);
+        benchmark::DoNotOptimize(Player.stream);
+    }
+    if (Player.stream == nullptr) state.SkipWithError("the stream did not stay open");
+    ResetPluginToLoaded();
+}
+
+void BM_PlainFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_WatchedFrame(benchmark::State& state) { RunFrames(state, true); }
+
+// A new file in station 0, rescanned; the next iteration takes it away
+// again, so each one rescans the station after one change.
+void BM_RescanAfterOneNewFile(benchmark::State& state) {
+    StartPlaying(true);
+    const fs::path added = Library().path() / "mp3_stations" / "Station 0" / "new.mp3";
+    SimCatalogAddStream(added.string(), 180000);
+    bool present = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ignored;
+        if (present)
+            fs::remove(added, ignored);
+        else
+            std::ofstream(added, std::ios::binary) << TaggedFile(0, 9999);
+        present = !present;
+        state.ResumeTiming();
+        RescanChangedStations();
+    }
+    std::error_code ignored;
+    fs::remove(added, ignored);
+    if (Player.stream == nullptr) state.SkipWithError("the stream did not stay open");
+    ResetPluginToLoaded();
+}
+
+BENCHMARK(BM_ListingAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartNoCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScanCacheOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFrame);
+BENCHMARK(BM_WatchedFrame);
+BENCHMARK(BM_RescanAfterOneNewFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_StartUnchanged", "BM_ListingAlone", 1.5},
+                                       {"BM_FirstStartNoCache", "BM_FullScanCacheOff", 1.1},
+                                       {"BM_WatchedFrame", "BM_PlainFrame", 1.05},
+                                       {"BM_RescanAfterOneNewFile", "BM_PlainFrame"},
+                                   });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The stations folder is watched while the game runs. At most once a second a
+// processed frame asks the platform's watch on mp3_stations whether anything
+// in it changed (an ask reads nothing from the disk); when something did,
+// every folder station's listing is compared with what its last scan found,
+// and only the stations that differ are scanned again, through the track
+// cache. Station folders added or removed change nothing until the next
+// start; the log says so once. The key RESCAN_STATIONS_KEY makes the same
+// comparison at once, for a folder the platform cannot watch.
+
+#include <cstdint>
+
+inline constexpr uint32_t StationWatchIntervalMs = 1000;
+
+// At the end of start-up: starts watching when there are folder stations.
+void StartStationWatch();
+void StopStationWatch();
+// Once per processed frame.
+void ServiceStationWatch();
+// Compares every station's listing with its last scan and rescans those that
+// differ, then writes the track cache if it changed.
+void RescanChangedStations();
