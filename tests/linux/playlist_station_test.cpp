@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "backends/sim/sim_host.h"
+#include "backends/sim/sim_sound.h"
+#include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
 #include "library/track_record.h"
+#include "playback/station_selection.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/support/id3_builder.h"
 #include "tests/support/plugin_fixture.h"
@@ -117,6 +120,33 @@ TEST_F(PlaylistStation, StandsInTheSameEnumerationAsTheFolders) {
     EXPECT_TRUE(Player.stations[1].playlist);
     EXPECT_EQ(Player.stations[1].trackCount, 1);
     EXPECT_FALSE(Player.stations[7].playlist);
+}
+
+// The watch follows a playlist station's own file: saved with one more
+// entry while the game runs, the station lists it within two seconds of
+// frames, and the track that plays goes on.
+TEST_F(PlaylistStation, APlaylistSavedWithANewEntryIsRescannedWhileItPlays) {
+    game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    game.WriteFile("mp3_stations/A/a2.mp3", TitledMp3("Two"));
+    game.MakeDir("scripts");
+    game.WriteFile("mp3_stations/Mix.m3u", "A\\a1.mp3\r\n");
+    ResetPluginToLoaded();
+    StartHost(SimConfig{});
+    // A minute long each, so the first plays on through the save.
+    for (const char* track : {"a1.mp3", "a2.mp3"})
+        SimCatalogAddStream((game.path() / "mp3_stations" / "A" / track).string(), 60000);
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 2);
+    SelectStation(1);
+    SimRunFrames(10, 33);
+    ASSERT_NE(Player.stream, nullptr);
+    const StreamHandle playing = Player.stream;
+    EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"One"}));
+    game.WriteFile("mp3_stations/Mix.m3u", "A\\a1.mp3\r\nA\\a2.mp3\r\n");
+    SimRunFrames(2000 / 33, 33);
+    EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(HostUserTrackCount(), 2);
+    EXPECT_EQ(Player.stream, playing);
 }
 
 }  // namespace
