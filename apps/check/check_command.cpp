@@ -20,6 +20,8 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request) {
     check->add_flag("--json", request.json, "the report as JSON");
     check->add_flag("--settings", request.settings,
                     "list every setting's value (shown anyway when the settings have a warning)");
+    check->add_flag("--no-short-names{false}", request.shortNames,
+                    "as on a disk that keeps no short (8.3) names");
     check->footer("Exit codes: 0 the plug-in will run, 1 a problem stops it, 2 bad usage.");
     return check;
 }
@@ -27,6 +29,7 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckRequest& request) {
 int RunCheck(const CLI::App& app, const CheckRequest& request) {
     std::string gameDir = request.gameDir;
     CheckOptions options{.json = request.json, .settings = request.settings};
+    options.shortNames = request.shortNames;
     if (gameDir.empty()) {
         const std::string own = request.asIfIn.empty() ? "." : request.asIfIn;
         const std::string problem = GameFolderProblem(own);

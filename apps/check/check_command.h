@@ -14,6 +14,7 @@ struct CheckRequest {
     std::string asIfIn;   // without GAME_DIR: the folder the check lies in
     bool json = false;
     bool settings = false;
+    bool shortNames = true;  // off: a disk that keeps no short names
 };
 
 // Adds the "check" subcommand to jukelo-sim's command line.

@@ -97,7 +97,13 @@ std::string TrackLine(const ReportTrack& track) {
     std::string line = track.file + ": " + track.title.value_or(track.file);
     if (track.artist && !track.artist->empty()) line += " / " + *track.artist;
     if (track.album && !track.album->empty()) line += " / " + *track.album;
-    return line + ", " + Duration(track.lengthMs);
+    line += ", " + Duration(track.lengthMs);
+    // A name the code page cannot spell plays through the short name the
+    // disk keeps for it.
+    if (!track.shortPath.empty())
+        line += " (played through its short name " +
+                track.shortPath.substr(track.shortPath.find_last_of('\\') + 1) + ")";
+    return line;
 }
 
 // Audio files the plug-in does not play.
@@ -173,14 +179,19 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                                           {"tracks", tracks},
                                           {"skipped", skipped}};
     const size_t count = station.tracks.size();
-    // A folder name the code page cannot hold reaches the plug-in with "?"
-    // for each such letter, and no folder has that name.
-    const bool unreadableName = station.name.find('?') != std::string::npos;
-    if (count == 0 && unreadableName)
+    // A folder name the code page cannot hold reaches the plug-in by its
+    // short name; without one the path keeps a "?" for each such letter, and
+    // no folder has that name.
+    const bool unreachedFolder = station.path && !station.playlist &&
+                                 station.path->find('?') != std::string::npos;
+    const bool viaShortName = !station.playlist && station.name.find('?') != std::string::npos &&
+                              !unreachedFolder;
+    if (count == 0 && unreachedFolder)
         section.lines.push_back(
             {CheckMark::Warning,
              head + "no playable track: the folder's name has letters outside the Western code "
-                    "page, so the plug-in cannot open the folder; rename it with Western letters",
+                    "page and its disk keeps no short name for it, so the plug-in cannot open the "
+                    "folder; rename it with Western letters",
              details, facts});
     else if (count == 0)
         section.lines.push_back(
@@ -190,7 +201,11 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
              details, facts});
     else
         section.lines.push_back({CheckMark::Ok,
-                                 head + std::to_string(count) + (count == 1 ? " track" : " tracks"),
+                                 head + std::to_string(count) + (count == 1 ? " track" : " tracks") +
+                                     (viaShortName
+                                          ? " (its folder's name has letters outside the Western "
+                                            "code page: the plug-in reaches it by its short name)"
+                                          : ""),
                                  details, facts});
     if (count > 0 && station.path && !station.playlist)
         if (const std::string others = OtherAudioFiles(*station.path); !others.empty())
@@ -198,15 +213,7 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                 {CheckMark::Warning,
                  head + "also holds " + others + ", which do not play: only .mp3 files play"});
     for (const ReportSkipped& file : station.skipped) {
-        // A name the ANSI code page cannot hold reaches the plug-in with "?"
-        // for each such letter, a name no file has: it cannot be opened.
-        if (!station.playlist && file.file.find('?') != std::string::npos)
-            section.lines.push_back(
-                {CheckMark::Warning, head + "skips " + file.file +
-                                         ": its name has letters outside the Western code page, "
-                                         "which the plug-in cannot open; rename it with Western "
-                                         "letters"});
-        else if (std::string_view(file.reason) == "cannot be streamed")
+        if (std::string_view(file.reason) == "cannot be streamed")
             section.lines.push_back(
                 {CheckMark::Warning,
                  head + "skips " + file.file + ": this file is empty or damaged: copy it again"});

@@ -139,6 +139,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     // The sound library opens the tracks by paths under the game folder; a
     // relative one would be taken from wherever it looks from.
     config.gameDir = CheckFullPath(gameDir);
+    config.shortNames = options.shortNames;
     SimResetHost(config);
 
     std::vector<CheckSection> sections;

@@ -17,6 +17,9 @@ struct CheckOptions {
     // How the game folder was found when it was not given and is not the
     // check's own ("the folder above the check's own"); said first.
     std::string found = "";
+    // Off: as on a disk that keeps no short (8.3) names (the Linux check
+    // only; on Windows the volume decides).
+    bool shortNames = true;
 };
 
 // The check itself, on a game folder that exists: prints the report under the

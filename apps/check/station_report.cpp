@@ -80,7 +80,7 @@ ReportStation DescribePlaylistStation(int32_t index) {
     const FolderStation& slot = Player.stations[index];
     ReportStation station{index, slot.name, true, Text(slot.path), {}, {}};
     PlaylistLook look;
-    if (!VisitPlaylistFile(slot.path, LookAtEntry, &look, nullptr)) {
+    if (!VisitPlaylistFile(slot, LookAtEntry, &look, nullptr)) {
         station.skipped.push_back({FileNameOf(slot.path), "the playlist cannot be read"});
         return station;
     }
@@ -103,25 +103,43 @@ ReportStation DescribePlaylistStation(int32_t index) {
     return station;
 }
 
+// Why a listed file of a folder station is not a track, in the player's words.
+const char* FolderFileReason(const EntryName& file) {
+    if (WhyUnreached(file) == UnreachedFile::NoShortName)
+        return UnreachedReason(HostPathForm::NoShortForm);
+    return "path too long";
+}
+
 ReportStation DescribeFolderStation(int32_t index) {
     const FolderStation& slot = Player.stations[index];
     if (slot.playlist) return DescribePlaylistStation(index);
     ReportStation station{index, slot.name, false, Text(slot.path), {}, {}};
-    std::set<std::string> listed;
-    for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
-        station.tracks.push_back({FileNameOf(track->path), "", Text(track->title),
-                                  Text(track->artist), Text(track->album), track->lengthMs});
-        listed.insert(track->path);
-    }
+    // The listed files by the path the scan opened each by: a track reached
+    // by its short name shows the name the player knows, and the short one.
+    std::map<std::string, const EntryName*> reached;
     NameList files = ListFilesWithExtension(slot.path, ".mp3");
     for (int32_t i = 0; i < files.count; ++i) {
-        const char* name = files.names[i].text;
-        if (!TrackPathFits(slot.path, name)) {
-            station.skipped.push_back({name, "path too long"});
-        } else if (listed.count(std::string(slot.path) + "\\" + name) == 0) {
-            station.skipped.push_back({name, "cannot be streamed"});
-        }
+        const EntryName& file = files.names[i];
+        if (const char* hostName = TrackFileName(slot.path, file))
+            reached.emplace(std::string(slot.path) + "\\" + hostName, &file);
+        else
+            station.skipped.push_back({file.text, FolderFileReason(file)});
     }
+    std::set<std::string> listed;
+    for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
+        ReportTrack report{FileNameOf(track->path), "",
+                           Text(track->title),      Text(track->artist),
+                           Text(track->album),      track->lengthMs};
+        const auto file = reached.find(track->path);
+        if (file != reached.end() && report.file != file->second->text) {
+            report.file = file->second->text;
+            report.shortPath = track->path;
+        }
+        station.tracks.push_back(report);
+        listed.insert(track->path);
+    }
+    for (const auto& [path, file] : reached)
+        if (listed.count(path) == 0) station.skipped.push_back({file->text, "cannot be streamed"});
     FreeNameList(files);
     return station;
 }

@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "backends/posix/posix_paths.h"
+#include "backends/posix/posix_short_names.h"
 #include "backends/posix/posix_text.h"
 #include "core/platform.h"
 
@@ -117,8 +121,12 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return nullptr;
     auto* find = new PlatformFindObject;
+    // The folder's short names, made once for the listing when an entry
+    // needs one.
+    std::optional<std::map<std::string, std::string>> shortNames;
     while (dirent* entry = ::readdir(dir)) {
-        const std::string name = DiskNameToAnsi(entry->d_name);
+        bool exact = true;
+        const std::string name = DiskNameToAnsi(entry->d_name, &exact);
         if (name.size() >= sizeof data->name) continue;
         if (!WildcardMatch(namePattern, name.c_str())) continue;
         PlatformFindData found = {};
@@ -126,6 +134,10 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
         if (kind == EntryKind::Other) continue;
         found.attributes = AttributesOf(kind == EntryKind::Folder, name.c_str());
         std::memcpy(found.name, name.c_str(), name.size() + 1);
+        found.nameExact = exact;
+        if (!shortNames) shortNames = ShortNamesIn(folder);
+        if (const auto made = shortNames->find(entry->d_name); made != shortNames->end())
+            std::snprintf(found.shortName, sizeof found.shortName, "%s", made->second.c_str());
         find->entries.push_back(found);
     }
     ::closedir(dir);

@@ -123,6 +123,14 @@ std::string ShortNameIn(const std::string& folder, const std::string& name) {
     return "";
 }
 
+std::map<std::string, std::string> ShortNamesIn(const std::string& folder) {
+    std::map<std::string, std::string> made;
+    if (!MadeOnThisDisk) return made;
+    for (auto& [longName, shortName] : ShortNames(folder))
+        if (shortName != longName) made.emplace(longName, shortName);
+    return made;
+}
+
 bool FindByShortName(const std::string& folder, std::string_view shortName, std::string* found) {
     if (!MadeOnThisDisk || shortName.find('~') == std::string_view::npos) return false;
     for (const auto& [longName, name] : ShortNames(folder)) {

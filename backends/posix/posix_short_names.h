@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ bool ShortNamesMade();
 // name itself when it is a valid short name already; empty when the folder
 // does not list it, or when it would need one and the disk makes none.
 std::string ShortNameIn(const std::string& folder, const std::string& name);
+
+// The short names of the entries of `folder` that have one besides their
+// name (long name as the disk spells it, short name), from one listing of
+// the folder; empty when the disk makes none.
+std::map<std::string, std::string> ShortNamesIn(const std::string& folder);
 
 // The entry of `folder` whose short name is `shortName`, letter case aside.
 bool FindByShortName(const std::string& folder, std::string_view shortName, std::string* found);

@@ -5,14 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/win32/wide_paths.h"
 #include "core/platform.h"
 
 namespace {
 
-void CopyFindData(const WIN32_FIND_DATAA& found, PlatformFindData* data) {
+// The listing is read in wide names, so that a name the code page cannot
+// spell is known as such (the 8-bit find functions hand out a look-alike
+// that names no file) and comes with its short name.
+void CopyFindData(const WIN32_FIND_DATAW& found, PlatformFindData* data) {
     data->attributes = found.dwFileAttributes;
-    std::memcpy(data->name, found.cFileName, sizeof data->name);
-    data->name[sizeof data->name - 1] = '\0';
+    data->nameExact = ToAnsiExactly(found.cFileName, data->name, sizeof data->name);
+    if (!data->nameExact)
+        PlatformWideToAnsi(reinterpret_cast<const uint16_t*>(found.cFileName), data->name,
+                           sizeof data->name);
+    if (!ToAnsiExactly(found.cAlternateFileName, data->shortName, sizeof data->shortName))
+        data->shortName[0] = '\0';
     data->size = uint64_t(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
     data->writeTime =
         uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32 | found.ftLastWriteTime.dwLowDateTime;
@@ -21,16 +29,20 @@ void CopyFindData(const WIN32_FIND_DATAA& found, PlatformFindData* data) {
 }  // namespace
 
 FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
-    WIN32_FIND_DATAA found = {};
-    HANDLE find = FindFirstFileA(pattern, &found);
+    // An 8-bit pattern has at most as many UTF-16 units as bytes.
+    wchar_t widePattern[PlatformMaxPath + 16];
+    if (MultiByteToWideChar(CP_ACP, 0, pattern, -1, widePattern, PlatformMaxPath + 16) <= 0)
+        return nullptr;
+    WIN32_FIND_DATAW found = {};
+    HANDLE find = FindFirstFileW(widePattern, &found);
     if (find == INVALID_HANDLE_VALUE) return nullptr;
     CopyFindData(found, data);
     return reinterpret_cast<FindHandle>(find);
 }
 
 bool PlatformFindNext(FindHandle find, PlatformFindData* data) {
-    WIN32_FIND_DATAA found = {};
-    if (!FindNextFileA(reinterpret_cast<HANDLE>(find), &found)) return false;
+    WIN32_FIND_DATAW found = {};
+    if (!FindNextFileW(reinterpret_cast<HANDLE>(find), &found)) return false;
     CopyFindData(found, data);
     return true;
 }

@@ -26,11 +26,20 @@ inline constexpr int PlatformMaxPath = 260;
 
 // With each entry its size and last write time, as the listing itself
 // carries them (on Windows the find data), in the units of PlatformFileStamp.
+// `name` is the entry's name in the code page, "?" for each letter the code
+// page lacks; `nameExact` says whether it spells the name as the disk keeps
+// it, so that the 8-bit file functions reach the entry by it. `shortName` is
+// the entry's short (8.3) name where the volume keeps one and the name is no
+// valid short name itself, else empty: the one 8-bit name that reaches an
+// entry whose name is not exact.
+inline constexpr int PlatformShortNameSize = 14;
 struct PlatformFindData {
     uint32_t attributes;
     char name[PlatformMaxPath];
     uint64_t size;
     uint64_t writeTime;
+    bool nameExact;
+    char shortName[PlatformShortNameSize];
 };
 struct PlatformFindObject;
 using FindHandle = PlatformFindObject*;  // none = could not be opened

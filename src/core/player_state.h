@@ -19,6 +19,9 @@ struct FolderStation {
     char* name = nullptr;
     char* path = nullptr;  // the station's folder, or its playlist file
     bool playlist = false;
+    // A playlist's text, known from its long name (".m3u8" is UTF-8): the
+    // path may be its short name, whose extension is cut to three letters.
+    bool playlistUtf8 = false;
     bool shuffle = false;
     int32_t panelShowFrames = DefaultPanelShowFrames;
     TrackRecord* firstTrack = nullptr;
@@ -48,8 +51,8 @@ struct FolderStation {
     uint64_t playlistWriteTime = 0;
 };
 
-inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, false, 0,      nullptr,
-                                                    0,       0,       0,     0,     nullptr};
+inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, false, false, 0,
+                                                    nullptr, 0,       0,     0,     0,     nullptr};
 
 // A run of failed opens on the current station: each failed file is passed
 // over to the next, and once every file has failed the station rests before

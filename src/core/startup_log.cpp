@@ -61,9 +61,12 @@ const char* FileNameOf(const char* path) {
 
 // Why a listed .mp3 file is not a track, in the player's words.
 const char* SkippedReason(const char* name, bool pathTooLong) {
-    if (pathTooLong) return "its path is too long";
+    // Windows names hold no "?": one stands for a letter the code page lacks,
+    // so the file was reachable only by a short name, and its disk keeps none.
     if (std::strchr(name, '?') != nullptr)
-        return "its name has letters outside the Western code page";
+        return "its name has letters outside the Western code page and its disk keeps no short "
+               "name for it";
+    if (pathTooLong) return "its path is too long";
     return "the sound library cannot stream it";
 }
 
@@ -98,12 +101,14 @@ void LogStations(LogText& log) {
         NameList files = ListFilesWithExtension(station.path, ".mp3");
         const TrackRecord* track = station.firstTrack;
         for (int32_t i = 0; i < files.count; ++i) {
-            const char* name = files.names[i].text;
-            if (track != nullptr && std::strcmp(FileNameOf(track->path), name) == 0) {
+            const EntryName& file = files.names[i];
+            const char* hostName = TrackFileName(station.path, file);
+            if (track != nullptr && hostName != nullptr &&
+                std::strcmp(FileNameOf(track->path), hostName) == 0) {
                 track = track->next;
                 continue;
             }
-            note(name, !TrackPathFits(station.path, name));
+            note(file.text, hostName == nullptr);
         }
         FreeNameList(files);
     }

@@ -20,6 +20,9 @@ bool Append(NameList& list, const PlatformFindData& found) {
     entry.text[sizeof entry.text - 1] = '\0';
     entry.size = found.size;
     entry.writeTime = found.writeTime;
+    entry.exact = found.nameExact;
+    std::memcpy(entry.shortName, found.shortName, sizeof entry.shortName);
+    entry.shortName[sizeof entry.shortName - 1] = '\0';
     return true;
 }
 
@@ -44,6 +47,11 @@ NameList ListEntries(const char* pattern, bool folders) {
 void FreeNameList(NameList& list) {
     std::free(list.names);
     list = NameList{};
+}
+
+const char* HostNameOf(const char* name, bool exact, const char* shortName) {
+    if (exact) return name;
+    return shortName[0] != '\0' ? shortName : nullptr;
 }
 
 char* JoinPath(const char* folder, const char* suffix) {

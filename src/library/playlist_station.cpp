@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/host_game.h"
 #include "core/player_state.h"
 #include "library/library_heap.h"
+#include "library/track_cache.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 
@@ -102,14 +104,21 @@ void ResolveEntry(void* context, const PlaylistEntry& entry) {
 
 struct ScanContext {
     FolderStation* station;
+    int32_t index;
     TrackRecord* last;
+    int32_t filesNoted;  // entries that name a file, each noted in the cache
 };
 
+// An entry's file is looked at once, by its directory entry; it is opened
+// only when the track cache does not know it with that size and time.
 void AddTrack(void* context, const PlaylistFile& file) {
     if (file.form != HostPathForm::Whole && file.form != HostPathForm::Short) return;
     auto& scan = *static_cast<ScanContext*>(context);
-    bool refused = false;
-    TrackRecord* record = ScanTrackFile(file.hostPath, file.shownName, &refused);
+    PlatformFileStamp stamp{};
+    if (!PlatformGetFileStamp(file.hostPath, &stamp)) return;  // gone, or a folder
+    ++scan.filesNoted;
+    TrackRecord* record = RecallOrScanTrack(scan.index, file.hostPath, file.hostPath,
+                                            file.shownName, stamp.size, stamp.writeTime);
     if (record == nullptr) return;
     FolderStation& station = *scan.station;
     if (station.firstTrack == nullptr) station.firstTrack = record;
@@ -123,11 +132,10 @@ void AddTrack(void* context, const PlaylistFile& file) {
 
 }  // namespace
 
-bool VisitPlaylistFile(const char* path, PlaylistFileVisitor visit, void* context,
+bool VisitPlaylistFile(const FolderStation& station, PlaylistFileVisitor visit, void* context,
                        PlaylistWalk* walk) {
-    PlaylistText text = PlaylistText::CodePage;
-    const char* name = std::strrchr(path, '\\');
-    IsPlaylistName(name != nullptr ? name + 1 : path, &text);
+    const char* path = station.path;
+    const PlaylistText text = station.playlistUtf8 ? PlaylistText::Utf8 : PlaylistText::CodePage;
     size_t size = 0;
     char* bytes = ReadPlaylistBytes(path, &size);
     if (bytes == nullptr) return false;
@@ -151,6 +159,12 @@ void ScanPlaylistStation(FolderStation& station) {
     if (!PlatformGetFileStamp(station.path, &stamp)) stamp = PlatformFileStamp{};
     station.playlistSize = stamp.size;
     station.playlistWriteTime = stamp.writeTime;
-    ScanContext scan{&station, nullptr};
-    VisitPlaylistFile(station.path, AddTrack, &scan, nullptr);
+    const int32_t index = int32_t(&station - Player.stations);
+    // As for a folder: a scan without the host's sound driver tests nothing
+    // and is not remembered.
+    const bool cached = HostDigitalDriver() != nullptr;
+    if (cached) BeginStationCache(index);
+    ScanContext scan{&station, index, nullptr, 0};
+    VisitPlaylistFile(station, AddTrack, &scan, nullptr);
+    if (cached) FinishStationCache(index, scan.filesNoted);
 }

@@ -19,11 +19,23 @@ bool IsDots(const char* name) {
 // Fills the next slot with a folder or a playlist file; one whose name or
 // path the heap cannot hold is left out rather than made a station without
 // them. A playlist's station is named after the file without its extension.
-void AddStation(const char* root, const char* name, bool playlist) {
-    char* nameCopy = LibraryCopyText(name);
+// The path takes the entry's short name where the code page cannot spell its
+// own; an entry that has neither stays a station under the name the player
+// reads, silent, so the stations after it keep their numbers.
+void AddStation(const char* root, const PlatformFindData& entry) {
+    const bool playlist = (entry.attributes & FileAttributeDirectory) == 0;
+    PlaylistText text = PlaylistText::CodePage;
+    if (playlist) IsPlaylistName(entry.name, &text);
+    const char* hostName = HostNameOf(entry);
+    // A folder whose path would leave no room for its tracks' names goes by
+    // its short name too.
+    if (hostName == entry.name && entry.shortName[0] != '\0' &&
+        std::strlen(root) + 1 + std::strlen(entry.name) >= size_t(PlatformMaxPath))
+        hostName = entry.shortName;
+    char* nameCopy = LibraryCopyText(entry.name);
     if (playlist && nameCopy != nullptr) *std::strrchr(nameCopy, '.') = '\0';
     char* separated = JoinPath(root, "\\");
-    char* path = separated ? JoinPath(separated, name) : nullptr;
+    char* path = separated ? JoinPath(separated, hostName ? hostName : entry.name) : nullptr;
     std::free(separated);
     if (nameCopy == nullptr || path == nullptr) {
         std::free(nameCopy);
@@ -34,6 +46,7 @@ void AddStation(const char* root, const char* name, bool playlist) {
     slot.name = nameCopy;
     slot.path = path;
     slot.playlist = playlist;
+    slot.playlistUtf8 = text == PlaylistText::Utf8;
     slot.shuffle = false;
     slot.panelShowFrames = DefaultPanelShowFrames;
     slot.firstTrack = nullptr;
@@ -69,8 +82,7 @@ void FillFolderStations() {
     if (find == nullptr) return;
     do {
         if (Player.folderCount == MaxFolderStations) break;
-        if (IsStationEntry(found))
-            AddStation(root, found.name, (found.attributes & FileAttributeDirectory) == 0);
+        if (IsStationEntry(found)) AddStation(root, found);
     } while (PlatformFindNext(find, &found));
     PlatformFindClose(find);
 }

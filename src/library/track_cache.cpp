@@ -10,6 +10,7 @@
 #include "core/player_state.h"
 #include "library/library_heap.h"
 #include "library/name_list.h"
+#include "library/track_file_name.h"
 
 namespace {
 
@@ -56,12 +57,20 @@ bool FindBetween(StationEntries& entries, size_t from, size_t to, const char* na
     return false;
 }
 
+// The name a station's entries are kept under: its folder's or playlist's
+// name in mp3_stations as the plug-in reaches it, which no two stations share.
+const char* StationKey(const FolderStation& station) {
+    if (station.path == nullptr) return nullptr;
+    const char* name = std::strrchr(station.path, '\\');
+    return name != nullptr ? name + 1 : station.path;
+}
+
 void TakeStation(const char* name, size_t nameLength, const uint8_t* entries, size_t entriesLength,
                  int32_t, void*) {
     for (int32_t s = 0; ValidStation(s); ++s) {
-        const FolderStation& station = Player.stations[s];
-        if (station.name == nullptr || std::strlen(station.name) != nameLength ||
-            std::memcmp(station.name, name, nameLength) != 0)
+        const char* key = StationKey(Player.stations[s]);
+        if (key == nullptr || std::strlen(key) != nameLength ||
+            std::memcmp(key, name, nameLength) != 0)
             continue;
         StationEntries& slot = State.stations[s];
         if (slot.bytes.length == 0) AppendCacheBytes(slot.bytes, entries, entriesLength);
@@ -131,8 +140,9 @@ void SaveTrackCache() {
     CacheBytes blocks[MaxFolderStations] = {};
     int32_t count = 0;
     for (int32_t s = 0; ValidStation(s); ++s) {
-        if (Player.stations[s].name == nullptr) continue;
-        names[count] = Player.stations[s].name;
+        const char* key = StationKey(Player.stations[s]);
+        if (key == nullptr) continue;
+        names[count] = key;
         blocks[count++] = State.stations[s].bytes;
     }
     CacheBytes file;
@@ -235,7 +245,8 @@ bool StationCacheMatches(int32_t station, const NameList& names) {
         CachedTrack track;
         if (at >= entries.bytes.length ||
             !ReadCachedTrack(entries.bytes.bytes, entries.bytes.length, &at, &track) ||
-            !SameName(track.name, file.text) || track.size != file.size ||
+            !SameName(track.name, TrackCacheName(Player.stations[station].path, file)) ||
+            track.size != file.size ||
             track.writeTime != file.writeTime)
             return false;
     }

@@ -5,8 +5,9 @@
 // opening it. All numbers little-endian:
 //
 //   "JKTC", version (u32), the game folder it was written for (text),
-//   station count (u32), then per station: its folder's name (text), entry
-//   count (u32) and its entries; last, a CRC-32 of every byte before it (u32).
+//   station count (u32), then per station: its folder's or playlist's name
+//   in mp3_stations (text), entry count (u32) and its entries (a playlist's
+//   entries named by their whole paths); last, a CRC-32 of every byte before it (u32).
 //   An entry: file name (text), size (u64), last write time (u64), flags (u8:
 //   1 the sound library opened it, 0 it would not, 2 its path is too long to
 //   be tried), length in ms (i32), then title, artist and album (texts that

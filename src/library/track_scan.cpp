@@ -25,15 +25,6 @@ bool JoinTrackPath(char (&out)[sizeof(TrackRecord::path)], const char* folder, c
     return written >= 0 && size_t(written) < sizeof out;
 }
 
-// The record of `folder`\`name` (ScanTrackFile); the scan takes only paths
-// that fit.
-TrackRecord* MakeTrack(const char* folder, const char* name, bool* refused) {
-    char path[sizeof(TrackRecord::path)];
-    *refused = false;
-    if (!JoinTrackPath(path, folder, name)) return nullptr;
-    return ScanTrackFile(path, name, refused);
-}
-
 }  // namespace
 
 TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused) {
@@ -81,13 +72,10 @@ char* CopyCachedText(const CachedText& text, bool* failed) {
 
 // The record of a file as the cache keeps it, without touching the file.
 // None when the heap refuses.
-TrackRecord* MakeCachedTrack(const char* folder, const char* name, const CachedTrack& cached) {
+TrackRecord* MakeCachedTrack(const char* path, const CachedTrack& cached) {
     auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
     if (record == nullptr) return nullptr;
-    if (!JoinTrackPath(record->path, folder, name)) {
-        std::free(record);
-        return nullptr;
-    }
+    std::snprintf(record->path, sizeof record->path, "%s", path);
     record->lengthMs = cached.lengthMs;
     bool failed = false;
     record->title = CopyCachedText(cached.title, &failed);
@@ -100,36 +88,44 @@ TrackRecord* MakeCachedTrack(const char* folder, const char* name, const CachedT
     return record;
 }
 
-// The record of one listed file: from the cache when the file is unchanged,
-// else from the file itself, which the cache then learns. None for a file
-// that is not a track.
-TrackRecord* TrackOfFile(int32_t index, const char* folder, const EntryName& file) {
+}  // namespace
+
+TrackRecord* RecallOrScanTrack(int32_t station, const char* path, const char* cacheName,
+                               const char* shownName, uint64_t size, uint64_t writeTime) {
     CachedTrack cached;
-    if (FindCachedTrack(index, file.text, file.size, file.writeTime, &cached)) {
+    if (FindCachedTrack(station, cacheName, size, writeTime, &cached)) {
         if (!cached.opened) {
             KeepCachedTrack(cached);
             return nullptr;
         }
-        TrackRecord* record = MakeCachedTrack(folder, file.text, cached);
+        TrackRecord* record = MakeCachedTrack(path, cached);
         // A record the heap refused is left out of the cache too: the next
         // scan opens the file again rather than believe it gone.
         if (record != nullptr) KeepCachedTrack(cached);
         return record;
     }
     bool refused = false;
-    TrackRecord* record = MakeTrack(folder, file.text, &refused);
+    TrackRecord* record = ScanTrackFile(path, shownName, &refused);
     if (record != nullptr || refused)
-        NoteScannedTrack(file.text, file.size, file.writeTime, record != nullptr,
+        NoteScannedTrack(cacheName, size, writeTime, record != nullptr,
                          record ? record->lengthMs : 0, record ? record->title : nullptr,
                          record ? record->artist : nullptr, record ? record->album : nullptr);
     return record;
 }
 
-}  // namespace
+namespace {
 
-bool TrackPathFits(const char* folder, const char* name) {
-    return std::strlen(folder) + 1 + std::strlen(name) < sizeof(TrackRecord::path);
+// The record of one listed file, opened by `hostName`; without a title tag
+// the track is titled with the name as the player reads it. None for a file
+// that is not a track.
+TrackRecord* TrackOfFile(int32_t index, const char* folder, const EntryName& file,
+                         const char* hostName) {
+    char path[sizeof(TrackRecord::path)];
+    if (!JoinTrackPath(path, folder, hostName)) return nullptr;
+    return RecallOrScanTrack(index, path, hostName, file.text, file.size, file.writeTime);
 }
+
+}  // namespace
 
 void ScanStation(int32_t index) {
     if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
@@ -160,13 +156,14 @@ void ScanStation(int32_t index) {
     if (cached) BeginStationCache(index);
     TrackRecord* last = nullptr;
     for (int32_t i = 0; i < names.count; ++i) {
-        // A path longer than the record's field could not be stored or opened
-        // whole; the file is skipped.
-        if (!TrackPathFits(station.path, names.names[i].text)) {
-            NotePassedOverTrack(names.names[i].text, names.names[i].size, names.names[i].writeTime);
+        const EntryName& file = names.names[i];
+        // A file no 8-bit path of a record's length reaches is skipped.
+        const char* hostName = TrackFileName(station.path, file);
+        if (hostName == nullptr) {
+            NotePassedOverTrack(file.text, file.size, file.writeTime);
             continue;
         }
-        TrackRecord* record = TrackOfFile(index, station.path, names.names[i]);
+        TrackRecord* record = TrackOfFile(index, station.path, file, hostName);
         if (record == nullptr) continue;
         if (station.firstTrack == nullptr) station.firstTrack = record;
         ++station.trackCount;

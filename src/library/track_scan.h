@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "library/name_list.h"
+#include "library/track_file_name.h"
 
 // Builds the track list of folder station `index` from its .mp3 files, or
 // from its playlist's entries.
@@ -14,6 +15,14 @@ struct TrackRecord;
 // title when the tags give none. None when the sound library will not stream
 // the file (`refused` then says so) or the heap refuses.
 TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused);
+
+// The record of the track file `path`, which the track cache knows as
+// `cacheName` in the station's entries: taken from the cache when `size` and
+// `writeTime` are those it holds, else scanned (ScanTrackFile, `shownName`
+// the title when the tags give none) and noted in the cache. None for a file
+// that is not a track, as the cache or the sound library says.
+TrackRecord* RecallOrScanTrack(int32_t station, const char* path, const char* cacheName,
+                               const char* shownName, uint64_t size, uint64_t writeTime);
 
 // The names of the plain files in `folder` (no trailing separator) that match
 // "*" followed by `extension` (dot included), letter case aside, in
@@ -27,6 +36,3 @@ void ReleaseFolderStations();
 // Frees everything the slots own, names and paths too: for a second start-up
 // and for putting the plug-in back into its just-loaded state.
 void FreeFolderStationSlots();
-
-// Whether `folder`, a separator and `name` fit a record's path, NUL included.
-bool TrackPathFits(const char* folder, const char* name);

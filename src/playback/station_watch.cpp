@@ -49,7 +49,9 @@ bool StationFoldersAsFound() {
         do {
             if (!IsStationEntry(entry)) continue;
             if (found == MaxFolderStations) break;
-            same = same && found < Player.folderCount && StationIsEntry(found, entry.name);
+            const char* hostName = HostNameOf(entry);
+            same = same && found < Player.folderCount &&
+                   StationIsEntry(found, hostName ? hostName : entry.name);
             ++found;
         } while (PlatformFindNext(find, &entry));
         PlatformFindClose(find);

@@ -414,14 +414,23 @@ std::vector<CheckCase> Cases() {
           {"warning",
            "station 1, \"Alpha\": skips empty.mp3: this file is empty or damaged: copy it "
            "again"}}},
-        {"station folder named outside the Western code page",
+        {"station folder named outside the Western code page, short names",
+         [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
+         0,
+         "ok",
+         {{"ok",
+           "\"??\": 1 track (its folder's name has letters outside the Western code page: the "
+           "plug-in reaches it by its short name)"}}},
+        {"station folder named outside the Western code page, no short names",
          [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
          0,
          "warning",
          {{"warning",
-           "\"??\": no playable track: the folder's name has letters outside the "
-           "Western code page, so the plug-in cannot open the folder; rename it with Western "
-           "letters"}}},
+           "\"??\": no playable track: the folder's name has letters outside the Western code "
+           "page and its disk keeps no short name for it, so the plug-in cannot open the "
+           "folder; rename it with Western letters"}},
+         {},
+         "--no-short-names"},
         {"station with its tracks one folder too deep",
          [](const TempDir& g) { g.WriteFile("mp3_stations/Deep/CD1/a.mp3", Mp3File()); },
          0,
@@ -429,7 +438,14 @@ std::vector<CheckCase> Cases() {
          {{"warning",
            "\"Deep\": no playable track; the station stays in the ring, silent: its tracks are "
            "one folder too deep, in \"CD1\"; move them up into the station's folder"}}},
-        {"track named outside the Western code page",
+        {"track named outside the Western code page, short names",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/\u043C\u0438\u0440.mp3", Mp3File());
+         },
+         0,
+         "ok",
+         {{"ok", "station 1, \"Alpha\": 2 tracks"}}},
+        {"track named outside the Western code page, no short names",
          [](const TempDir& g) {
              g.WriteFile("mp3_stations/Alpha/\u043C\u0438\u0440.mp3", Mp3File());
          },
@@ -437,8 +453,10 @@ std::vector<CheckCase> Cases() {
          "warning",
          {{"ok", "station 1, \"Alpha\": 1 track"},
           {"warning",
-           "station 1, \"Alpha\": skips ???.mp3: its name has letters outside the Western code "
-           "page, which the plug-in cannot open; rename it with Western letters"}}},
+           "station 1, \"Alpha\": skips ???.mp3 (its name has letters this system's code page "
+           "lacks and its disk keeps no short name: rename it in plain letters)"}},
+         {},
+         "--no-short-names"},
         {"settings saved as jukelo.ini.txt",
          [](const TempDir& g) {
              g.WriteFile("scripts/jukelo.ini.txt", "[KEYBINDS]\nNEXT_TRACK=35\n");

@@ -208,14 +208,22 @@ const std::vector<HostileCase>& HostileCases() {
              WriteTrack(game, "mp3_stations/" + std::string(250, 't') + "/a.mp3");
          },
          2,
-         {2, 0},
+         {4, 1},
          DefaultNextTrack,
          [] {
-             // Only the paths that fit the record's 260 bytes with their end mark.
+             // The paths that fit the record's 260 bytes with their end mark
+             // as they are; the others, and the long station's folder,
+             // through their short names.
              const std::vector<const TrackRecord*> tracks = WalkStation(Player.stations[0]);
-             ASSERT_EQ(tracks.size(), 2u);
+             ASSERT_EQ(tracks.size(), 4u);
              EXPECT_EQ(std::strlen(tracks[0]->path), 250u);
              EXPECT_EQ(std::strlen(tracks[1]->path), 259u);
+             for (const TrackRecord* track : {tracks[2], tracks[3]}) {
+                 EXPECT_LT(std::strlen(track->path), 260u);
+                 EXPECT_NE(std::string(track->path).find("~"), std::string::npos) << track->path;
+             }
+             EXPECT_NE(std::string(Player.stations[1].path).find("\\TTTTTT~1"),
+                       std::string::npos);
          }},
         // Enough files for the folder's name list to grow five times over
         // and for a count kept in a byte to wrap; how the time grows with

@@ -111,26 +111,44 @@ TEST(ScanReport, TextReportIsUtf8ByTheSameReading) {
 }
 
 // Names on the disk are UTF-8; the plug-in meets them in Windows-1252, as on
-// Windows. A name the code page cannot spell is listed with "?" and cannot be
-// opened, so the scan skips it as the game would.
+// Windows. A name the code page cannot spell is listed with "?": it plays
+// through its short name, which the report shows, where the disk keeps one,
+// and is skipped with the reason where it keeps none.
 TEST(ScanReport, FileNamesReadAsTheCodePageSpellsThem) {
     TempDir game;
     game.WriteFile("mp3_stations/M\u00FAsica/Caf\u00E9 \u20AC.mp3", Mp3File());
     game.WriteFile("mp3_stations/M\u00FAsica/\u65E5\u672C.mp3", Mp3File());
     game.WriteFile("mp3_stations/M\u00FAsica/Latin1 \xE9t\xE9.mp3", Mp3File());
-    const SimRun run = RunSim("scan " + game.str() + " --json");
-    ASSERT_EQ(run.status, 0) << run.output;
-    json report;
-    ASSERT_NO_THROW(report = json::parse(run.output)) << run.output;
-    const json& station = report.at("stations")[0];
-    EXPECT_EQ(station.at("name"), "M\u00FAsica");
-    const json& tracks = station.at("tracks");
-    ASSERT_EQ(tracks.size(), 2u) << station.dump(1);
-    EXPECT_EQ(tracks[0].at("title"), "Caf\u00E9 \u20AC.mp3");
-    // Bytes that are no UTF-8 are taken as the code page's own.
-    EXPECT_EQ(tracks[1].at("title"), "Latin1 \u00E9t\u00E9.mp3");
-    EXPECT_EQ(station.at("skipped"),
-              json::parse(R"([{"file":"??.mp3","reason":"cannot be streamed"}])"));
+    for (const bool shortNames : {true, false}) {
+        SCOPED_TRACE(shortNames ? "short names" : "no short names");
+        const SimRun run =
+            RunSim("scan " + game.str() + " --json" + (shortNames ? "" : " --no-short-names"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        json report;
+        ASSERT_NO_THROW(report = json::parse(run.output)) << run.output;
+        const json& station = report.at("stations")[0];
+        EXPECT_EQ(station.at("name"), "M\u00FAsica");
+        const json& tracks = station.at("tracks");
+        ASSERT_EQ(tracks.size(), shortNames ? 3u : 2u) << station.dump(1);
+        // The disk orders the names by their "?" form here.
+        const size_t first = shortNames ? 1 : 0;
+        EXPECT_EQ(tracks[first].at("title"), "Caf\u00E9 \u20AC.mp3");
+        EXPECT_EQ(tracks[first].at("shortPath"), nullptr);
+        // Bytes that are no UTF-8 are taken as the code page's own.
+        EXPECT_EQ(tracks[first + 1].at("title"), "Latin1 \u00E9t\u00E9.mp3");
+        if (shortNames) {
+            EXPECT_EQ(tracks[0].at("file"), "??.mp3");
+            EXPECT_EQ(tracks[0].at("title"), "??.mp3");
+            const std::string shortPath = tracks[0].at("shortPath");
+            EXPECT_TRUE(shortPath.ends_with("\\__~1.MP3")) << shortPath;
+            EXPECT_EQ(station.at("skipped"), json::array());
+        } else {
+            EXPECT_EQ(station.at("skipped"),
+                      json::parse(R"([{"file":"??.mp3","reason":"its name has letters this )"
+                                  R"(system's code page lacks and its disk keeps no short )"
+                                  R"(name: rename it in plain letters"}])"));
+        }
+    }
 }
 
 // Every file and folder under `root` with its size and time of change.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/posix_short_names.h"
 #include "backends/sim/sim_sound.h"
 #include "core/player_state.h"
 #include "core/stream_api.h"
@@ -61,7 +62,9 @@ TEST_F(MediaScan, StationsFolderSpelledInAnotherCase) {
 }
 
 // A full path needs its NUL too: 259 characters fit the record, 260 do not.
-TEST_F(MediaScan, PathOfTwoHundredAndSixtyCharactersIsSkipped) {
+// A file whose path does not fit plays through its short name where the disk
+// keeps one, and is skipped where it keeps none.
+TEST_F(MediaScan, PathOfTwoHundredAndSixtyCharactersGoesByItsShortName) {
     game.MakeDir("mp3_stations/S");
     BindStreamApi();
     DiscoverStations();
@@ -75,13 +78,24 @@ TEST_F(MediaScan, PathOfTwoHundredAndSixtyCharactersIsSkipped) {
     game.WriteFile("mp3_stations/S/" + fits, Mp3File());
     game.WriteFile("mp3_stations/S/" + tooLong, Mp3File());
     game.WriteFile("mp3_stations/S/short.mp3", Mp3File());
-    ScanStation(0);
-    const std::vector<const TrackRecord*> tracks = WalkStation(Player.stations[0]);
-    std::vector<std::string> names;
-    for (const TrackRecord* t : tracks) names.push_back(t->title);
-    EXPECT_EQ(names, (std::vector<std::string>{fits, "short.mp3"}));
-    ASSERT_EQ(tracks.size(), 2u);
-    EXPECT_EQ(std::strlen(tracks[0]->path), 259u);
+    for (const bool shortNames : {true, false}) {
+        SCOPED_TRACE(shortNames ? "short names" : "no short names");
+        SetShortNamesMade(shortNames);
+        ScanStation(0);
+        const std::vector<const TrackRecord*> tracks = WalkStation(Player.stations[0]);
+        std::vector<std::string> names;
+        for (const TrackRecord* t : tracks) names.push_back(t->title);
+        const std::vector<std::string> expected =
+            shortNames ? std::vector<std::string>{fits, "short.mp3", tooLong}
+                       : std::vector<std::string>{fits, "short.mp3"};
+        EXPECT_EQ(names, expected);
+        ASSERT_EQ(tracks.size(), expected.size());
+        EXPECT_EQ(std::strlen(tracks[0]->path), 259u);
+        if (shortNames) {
+            EXPECT_TRUE(std::string(tracks[2]->path).ends_with("\\TTTTTT~1.MP3"));
+        }
+    }
+    SetShortNamesMade(true);
 }
 
 // The decoder gives up on such a file (it skips the claimed tag and finds no

@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr int VkDigit1 = 0x31;
 constexpr int VkDigit3 = 0x33;
 constexpr int VkNextTrack = 0x22;  // Page Down
 
@@ -84,6 +85,42 @@ TEST(PluginPlaylist, PlaysTracksInForeignNamedFoldersThroughTheirShortNames) {
     }
     RemoveTreeW(game + L"music");
     DeleteFileW((game + L"mp3_stations\\Mix.m3u8").c_str());
+}
+
+// A station folder named in Japanese, holding tracks named in Japanese and
+// Cyrillic: the listing gives the short names the volume keeps, and the host's
+// sound library opens every track by them.
+TEST(PluginForeignNames, AStationFolderAndTracksNamedInOtherScriptsPlay) {
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    const std::wstring folder = HarnessFolderW() + L"mp3_stations\\\u65E5\u672C";
+    RemoveTreeW(folder);
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(WriteWide(folder + L"\\\u66F2.mp3", std::string(4000, 'a')));
+    ASSERT_TRUE(WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3",
+                          std::string(6000, 'b')));
+
+    ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
+    RunHostRoutine(host::GraphicsInitSite);
+    // The folder's place among the stations is the listing's; each station is
+    // played through, and the two tracks must be among what played.
+    int foreignTracks = 0;
+    for (int station = 0; station < 3; ++station) {
+        PressKey(VkDigit1 + station);
+        const int32_t count = HostValue<int32_t>(host::UserTrackCount);
+        for (int32_t track = 0; track < count; ++track) {
+            const HarnessStream* stream = OpenStream();
+            ASSERT_NE(stream, nullptr) << "station " << station + 1 << " track " << track;
+            EXPECT_TRUE(IsAscii(stream->path)) << stream->path;
+            EXPECT_NE(GetFileAttributesA(stream->path), INVALID_FILE_ATTRIBUTES) << stream->path;
+            if (stream->lengthMs == 4000 * HarnessMsPerFileByte ||
+                stream->lengthMs == 6000 * HarnessMsPerFileByte)
+                ++foreignTracks;
+            PressKey(VkNextTrack);
+        }
+    }
+    EXPECT_EQ(foreignTracks, 2);
+    RemoveTreeW(folder);
 }
 
 }  // namespace
