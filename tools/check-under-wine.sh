@@ -25,7 +25,8 @@ trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 XDG_CACHE_HOME="$tmp/cache" "$sim" --headless --frames 1 >/dev/null
 demo="$tmp/cache/jukelo/demo-game"
 [ -d "$demo/mp3_stations" ] || { echo "FAILED: the demo game was not made in $demo"; exit 1; }
-first_station=$(ls "$demo/mp3_stations" | head -1)
+# The first folder station: the stations folder holds a playlist file too.
+first_station=$(find "$demo/mp3_stations" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | head -1)
 a_track=$(ls "$demo/mp3_stations/$first_station" | head -1)
 
 # A library that searches for "*.asi", as a plug-in loader does.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A whole play session of the previewer on its demo game under valgrind
-# memcheck: stations stepped both ways, next and previous track, the list
-# opened, moved and chosen, shuffle, pause on and off, volume, two reloads,
-# tracks played to their end, 600 frames. Fails on any memcheck error or any
-# block definitely lost. Usage: tools/memcheck-session.sh JUKELO_SIM WORK_DIR
+# memcheck: stations stepped both ways, the playlist station played, next and
+# previous track, the list opened, moved and chosen, shuffle, pause on and
+# off, volume, two reloads, tracks played to their end, 600 frames. Fails on
+# any memcheck error or any block definitely lost.
+# Usage: tools/memcheck-session.sh JUKELO_SIM WORK_DIR
 set -euo pipefail
 
 sim="$1"
@@ -15,8 +16,9 @@ export XDG_CACHE_HOME="$work/cache"
 # not the session's.
 "$sim" --headless --frames 1 >/dev/null
 
-# The demo game has three folder stations, so 0 to 2 are folders, 3 to 11
-# radio and 12 Radio Off, where the player starts. Tracks last 4 s (120 frames).
+# The demo game has three folder stations and a playlist station, so 0 to 3
+# are the player's, 4 to 12 radio and 13 Radio Off, where the player starts.
+# Tracks last 4 s (120 frames).
 cat >"$work/session.script" <<'SCRIPT'
 10 down 1
 11 up 1
@@ -74,6 +76,8 @@ cat >"$work/session.script" <<'SCRIPT'
 381 up Enter
 400 down 5
 401 up 5
+420 down 4
+421 up 4
 440 down 3
 441 up 3
 500 down lctrl
@@ -94,6 +98,6 @@ if [ "$status" -ne 0 ]; then
   echo "memcheck session FAILED (exit $status); full report: $log"
   exit 1
 fi
-grep -q '^ran 600 frames: 3 folder stations' "$work/session.out" ||
+grep -q '^ran 600 frames: 4 folder stations' "$work/session.out" ||
   { echo "memcheck session FAILED: the demo game did not run as expected"; exit 1; }
 echo "memcheck session clean"

@@ -139,7 +139,8 @@ double Rms(const std::vector<float>& samples, int rate, double fromSec, double t
 }
 
 // Station 1, next track, the list opened, one down, chosen; then the list again
-// and three steps right: past the other folder stations to the first radio.
+// and four steps right: past the other folder stations and the playlist
+// station to the first radio.
 constexpr const char* DemoScript =
     "10 down 1\n11 up 1\n"
     "40 down PageDown\n41 up PageDown\n"
@@ -148,7 +149,7 @@ constexpr const char* DemoScript =
     "90 down Enter\n91 up Enter\n"
     "130 down L\n131 up L\n"
     "140 down Right\n141 up Right\n150 down Right\n151 up Right\n"
-    "160 down Right\n161 up Right\n";
+    "160 down Right\n161 up Right\n170 down Right\n171 up Right\n";
 
 class PreviewerTest : public ::testing::Test {
 protected:
@@ -177,6 +178,7 @@ TEST_F(PreviewerTest, DemoGameIsBuiltInTheCacheFolder) {
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* folder : {"Dawn Chords", "Evening Tones", "Night Bells"})
         EXPECT_TRUE(fs::is_directory(Game() / "mp3_stations" / folder)) << folder;
+    EXPECT_TRUE(fs::is_regular_file(Game() / "mp3_stations" / "Road Mix.m3u8"));
     for (const char* wav : {"CHAT.wav", "RISE.wav", "MSX.wav", "HEAD.wav", "GAME.wav", "CLASS.wav",
                             "LIPS.wav", "KJAH.wav", "FLASH.wav"})
         EXPECT_TRUE(fs::is_regular_file(Game() / "AUDIO" / wav)) << wav;
@@ -193,15 +195,44 @@ TEST_F(PreviewerTest, DemoGameIsBuiltInTheCacheFolder) {
     EXPECT_TRUE(fs::exists(track));
 }
 
+// A demo game made before the playlist station (its marker names no layout)
+// gains the playlist on the next start and nothing else: a track the player
+// deleted stays deleted. Once there, the playlist is the player's too: deleted,
+// it does not come back.
+TEST_F(PreviewerTest, AnOlderDemoGameGainsThePlaylistStationOnly) {
+    ASSERT_EQ(RunSim(environment, "--headless --frames 1").status, 0);
+    const fs::path playlist = Game() / "mp3_stations" / "Road Mix.m3u8";
+    const fs::path track = Game() / "mp3_stations" / "Night Bells" / "01 Lantern.mp3";
+    ASSERT_TRUE(fs::is_regular_file(playlist));
+    const std::string written = ReadText(playlist);
+    fs::remove(playlist);
+    fs::remove(track);
+    std::ofstream(Game() / "demo-complete") << "built by jukelo-sim\n";
+
+    const fs::path state = dir.path() / "older.json";
+    const SimRun run = RunSim(environment, "--headless --frames 1 --state-json " + state.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(playlist), written);
+    EXPECT_FALSE(fs::exists(track));
+    EXPECT_EQ(json::parse(ReadText(state)).at("stations")[3].at("name"), "Road Mix");
+
+    fs::remove(playlist);
+    ASSERT_EQ(RunSim(environment, "--headless --frames 1").status, 0);
+    EXPECT_FALSE(fs::exists(playlist));
+}
+
 TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
     json state = RunUpTo(35, "selected");
     const json& stations = state.at("stations");
-    ASSERT_EQ(stations.size(), 13u);
+    ASSERT_EQ(stations.size(), 14u);
     EXPECT_EQ(stations[0], json::parse(R"({"index": 0, "kind": "folder", "name": "Dawn Chords",
                                           "trackCount": 3})"));
-    EXPECT_EQ(stations[3].at("kind"), "radio");
-    EXPECT_EQ(stations[3].at("name"), "Chatterbox");
-    EXPECT_EQ(stations[12].at("kind"), "off");
+    // The playlist sorts after the folders and is named without its extension.
+    EXPECT_EQ(stations[3], json::parse(R"({"index": 3, "kind": "folder", "name": "Road Mix",
+                                          "trackCount": 3})"));
+    EXPECT_EQ(stations[4].at("kind"), "radio");
+    EXPECT_EQ(stations[4].at("name"), "Chatterbox");
+    EXPECT_EQ(stations[13].at("kind"), "off");
     EXPECT_EQ(state.at("currentStation"), 0);
     EXPECT_EQ(state.at("host").at("trackListSet"), true);
     EXPECT_EQ(state.at("host").at("trackCount"), 3);
@@ -229,7 +260,7 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
     EXPECT_NE(path.find("03 Long Road.mp3"), std::string::npos) << path;
 
     state = RunUpTo(200, "radio", "--audio-out " + (dir.path() / "out.wav").string());
-    EXPECT_EQ(state.at("currentStation"), 3);
+    EXPECT_EQ(state.at("currentStation"), 4);
     EXPECT_EQ(state.at("currentStationName"), "Chatterbox");
     EXPECT_EQ(state.at("stream").at("open"), true);
     EXPECT_TRUE(state.at("currentTrack").is_null());
@@ -264,8 +295,52 @@ TEST_F(PreviewerTest, ScriptedRunShowsEachStepInStateAndPictures) {
     EXPECT_LT(Rms(recording, rate, 0.0, 0.3), 1e-6);
     EXPECT_GT(Rms(recording, rate, 3.2, 4.4), 0.01);
     EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 3.2, 4.4), "03 Long Road.mp3");
-    EXPECT_GT(Rms(recording, rate, 5.6, 6.6), 0.01);
-    EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 5.6, 6.6), "CHAT.wav");
+    // The radio from frame 170 on.
+    EXPECT_GT(Rms(recording, rate, 5.9, 6.6), 0.01);
+    EXPECT_EQ(BestMatchingFile(Game(), recording, rate, 5.9, 6.6), "CHAT.wav");
+}
+
+// The playlist station, selected by its digit, plays the playlist's entries
+// in the playlist's order, not in their stations' order: its first entry is
+// the second track of the last folder station.
+TEST_F(PreviewerTest, ThePlaylistStationPlaysItsEntriesInItsOwnOrder) {
+    const fs::path first = dir.path() / "first.json";
+    SimRun run =
+        RunSim(environment, "--headless --frames 30 --keys 5:4 --state-json " + first.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    json state = json::parse(ReadText(first));
+    EXPECT_EQ(state.at("currentStation"), 3);
+    EXPECT_EQ(state.at("currentStationName"), "Road Mix");
+    EXPECT_EQ(state.at("host").at("trackCount"), 3);
+    EXPECT_EQ(state.at("host").at("trackIndex"), 0);
+    EXPECT_EQ(state.at("currentTrack").at("title"), "Starlight");
+    std::string path = state.at("currentTrack").at("path");
+    EXPECT_NE(path.find("Night Bells\\02 Starlight.mp3"), std::string::npos) << path;
+
+    // Left to play, each entry in turn (four seconds each, from frame 5),
+    // told apart by its sound. Whole tracks: the first second of a track can
+    // sound like a radio tone of the same root.
+    const fs::path last = dir.path() / "last.json";
+    const fs::path sound = dir.path() / "playlist.wav";
+    run = RunSim(environment, "--headless --frames 360 --keys 5:4 --audio-out " + sound.string() +
+                                  " --state-json " + last.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    state = json::parse(ReadText(last));
+    EXPECT_EQ(state.at("host").at("trackIndex"), 2);
+    EXPECT_EQ(state.at("currentTrack").at("title"), "Sunrise");
+    int rate = 0;
+    const std::vector<float> recording = ReadMono(sound, rate);
+    ASSERT_GT(rate, 0);
+    const struct {
+        double from, to;
+        const char* file;
+    } heard[] = {{0.5, 3.9, "02 Starlight.mp3"},
+                 {4.5, 7.9, "03 Nocturne.mp3"},
+                 {8.5, 11.9, "01 Sunrise.mp3"}};
+    for (const auto& h : heard) {
+        EXPECT_GT(Rms(recording, rate, h.from, h.to), 0.01) << h.file;
+        EXPECT_EQ(BestMatchingFile(Game(), recording, rate, h.from, h.to), h.file);
+    }
 }
 
 // The open attempts of the state file on the files whose path holds `part`,
@@ -514,7 +589,7 @@ TEST_F(PreviewerTest, ARelativeGameFolderPlaysAsAFullOne) {
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string text = ReadText(state);
     const json parsed = json::parse(text);
-    EXPECT_EQ(parsed.at("folderCount"), 3) << text;
+    EXPECT_EQ(parsed.at("folderCount"), 4) << text;
     EXPECT_EQ(parsed.at("currentStation"), 1);
     EXPECT_EQ(parsed.at("stream").at("open"), true);
     EXPECT_GT(StreamPositionMs(text), 500);

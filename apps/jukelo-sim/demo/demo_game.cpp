@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -15,8 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Written last: a folder without it is a build that did not finish.
+// Written last: a folder without it is a build that did not finish. It names
+// the layout the build made, so that a demo game made by an older previewer
+// gains what came later without a rebuild that would undo the player's own
+// changes (settings, deleted tracks). A marker without the line is layout 1.
 constexpr const char* CompleteMarker = "demo-complete";
+constexpr std::string_view LayoutPrefix = "layout ";
+constexpr int PlaylistLayout = 2;  // the playlist station came
+constexpr int CurrentLayout = PlaylistLayout;
 constexpr double TrackSeconds = 4.0;
 constexpr double RadioSeconds = 3.0;
 
@@ -78,10 +86,59 @@ std::vector<DemoStation> DemoStations() {
     };
 }
 
+// A playlist station as an editor on Windows saves one: UTF-8, CRLF line
+// ends, entries relative to the playlist's folder with backslashes. It points
+// into the folder stations in an order of its own, and sorts after them, so
+// the folder stations keep their numbers.
+constexpr const char* PlaylistFile = "Road Mix.m3u8";
+constexpr const char* PlaylistText =
+    "#EXTM3U\r\n"
+    "#EXTINF:4,Bell Choir - Starlight\r\n"
+    "Night Bells\\02 Starlight.mp3\r\n"
+    "#EXTINF:4,Günther Sørensen - Nocturne für Zoë\r\n"
+    "Evening Tones\\03 Nocturne.mp3\r\n"
+    "#EXTINF:4,The Demo Ensemble - Sunrise\r\n"
+    "Dawn Chords\\01 Sunrise.mp3\r\n";
+
 bool WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(file);
+}
+
+bool WriteCompleteMarker(const fs::path& dir, std::string& error) {
+    const std::string text =
+        "built by jukelo-sim\n" + std::string(LayoutPrefix) + std::to_string(CurrentLayout) + "\n";
+    if (WriteBytes(dir / CompleteMarker, text)) return true;
+    error = "cannot write " + (dir / CompleteMarker).string();
+    return false;
+}
+
+// The layout the marker names; 0 when there is no marker (no finished build).
+int MarkerLayout(const fs::path& dir) {
+    std::ifstream file(dir / CompleteMarker);
+    if (!file) return 0;
+    int layout = 1;
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with(LayoutPrefix)) layout = std::atoi(line.c_str() + LayoutPrefix.size());
+    return layout;
+}
+
+bool WritePlaylistStation(const fs::path& dir, std::string& error) {
+    const fs::path path = dir / "mp3_stations" / PlaylistFile;
+    if (WriteBytes(path, PlaylistText)) return true;
+    error = "cannot write " + path.string();
+    return false;
+}
+
+// Brings a finished demo game of an older layout up to the current one, each
+// step adding only what its layout brought and leaving a file of the same
+// name the player made there.
+bool UpgradeDemoGame(const fs::path& dir, int layout, std::string& error) {
+    const bool playlistMissing = !fs::exists(dir / "mp3_stations" / PlaylistFile);
+    if (layout < PlaylistLayout && playlistMissing && !WritePlaylistStation(dir, error))
+        return false;
+    return WriteCompleteMarker(dir, error);
 }
 
 // The device art the build made, the file a player installs. It is copied
@@ -127,6 +184,7 @@ bool BuildDemoGame(const fs::path& dir, std::string& error) {
             }
         }
     }
+    if (!WritePlaylistStation(dir, error)) return false;
     for (int r = 0; r < RadioStationCount; ++r) {
         // Tones a whole tone apart from A 3, one per station.
         const double hz = 220.0 * std::pow(2.0, 2.0 * r / 12.0);
@@ -136,7 +194,7 @@ bool BuildDemoGame(const fs::path& dir, std::string& error) {
             return false;
         }
     }
-    return WriteBytes(dir / CompleteMarker, "built by jukelo-sim\n");
+    return WriteCompleteMarker(dir, error);
 }
 
 }  // namespace
@@ -156,8 +214,11 @@ std::string PrepareDemoGame(bool rebuild, std::string& error) {
         return "";
     }
     const fs::path dir = fs::path(cache) / "demo-game";
-    if (rebuild || !fs::exists(dir / CompleteMarker)) {
+    const int layout = MarkerLayout(dir);
+    if (rebuild || layout == 0) {
         if (!BuildDemoGame(dir, error)) return "";
+    } else if (layout < CurrentLayout) {
+        if (!UpgradeDemoGame(dir, layout, error)) return "";
     }
     if (!InstallDeviceArt(dir, error)) return "";
     return dir.string();

@@ -1,9 +1,9 @@
 #pragma once
 
 // The built-in demo game: a small game folder in the user's cache folder with
-// three folder stations, the host's nine radio WAVs, the device art the build
-// made and an empty scripts folder (the plug-in writes its INI file there on
-// first start).
+// three folder stations, a playlist station that points into them, the host's
+// nine radio WAVs, the device art the build made and an empty scripts folder
+// (the plug-in writes its INI file there on first start).
 
 #include <string>
 
@@ -11,5 +11,6 @@
 std::string JukeloCacheDir();
 
 // The demo game's folder, built first when it is missing or incomplete, or
-// always when `rebuild` is set. Empty, with `error` set, when it cannot be built.
+// always when `rebuild` is set; one made by an older previewer gains what its
+// layout lacks. Empty, with `error` set, when it cannot be built.
 std::string PrepareDemoGame(bool rebuild, std::string& error);
