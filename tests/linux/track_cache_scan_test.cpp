@@ -214,6 +214,28 @@ TEST_F(TrackCacheScan, OneChangedFileIsTheOnlyFileOpened) {
     }
 }
 
+// A playlist station keeps its entries in the cache like a folder: an
+// unchanged library opens none of the files it names, one changed file is
+// the only one opened, and the lists are those a full scan gives.
+TEST_F(TrackCacheScan, APlaylistStationOpensOnlyWhatChanged) {
+    game.WriteFile("mp3_stations/Mix.m3u8", "#EXTM3U\r\nJazz\\d.mp3\r\nRock\\a.mp3\r\n");
+    Start();
+    const std::vector<Station> scanned = Stations();
+    ASSERT_EQ(scanned.size(), 3u);
+    ASSERT_EQ(scanned[1].name, "Mix");
+    ASSERT_EQ(scanned[1].tracks.size(), 2u);
+    EXPECT_EQ(scanned[1].tracks[0].title, "\"Delta\"");
+
+    EXPECT_EQ(Start().names, std::vector<std::string>{});
+    EXPECT_EQ(Stations(), scanned);
+
+    Write(files[4], "Delta two");  // d.mp3, in Jazz and in the playlist
+    EXPECT_EQ(Start().names, std::vector<std::string>{"d.mp3"});
+    const std::vector<Station> cached = Stations();
+    EXPECT_EQ(cached[1].tracks[0].title, "\"Delta two\"");
+    EXPECT_EQ(FullScan(), cached);
+}
+
 // A cache that is off in any way is passed over whole: every file is opened,
 // the lists are those of the first scan, and a good cache is written again.
 TEST_F(TrackCacheScan, DamagedCacheGivesAFullScanAndIsWrittenAgain) {
