@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/id3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
@@ -44,4 +45,8 @@ const std::string& ToneWav() {
 
 std::string Mp3File(const std::string& id3v2, const std::string& id3v1) {
     return id3v2 + ToneMp3() + id3v1;
+}
+
+std::string TitledMp3(const std::string& title) {
+    return Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title))));
 }

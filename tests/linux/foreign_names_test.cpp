@@ -31,10 +31,6 @@ namespace {
 
 constexpr uint32_t FrameMs = 20;
 
-std::string TitledMp3(const std::string& title) {
-    return Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title))));
-}
-
 // A station's titles, sorted: the Linux disk orders a foreign name by its
 // "?" form, where NTFS would order it by its letters.
 std::vector<std::string> Titles(const FolderStation& station) {
@@ -83,14 +79,6 @@ protected:
         game.WriteFile("mp3_stations/" + script.folder + "/" + script.untagged, Mp3File());
     }
 
-    void Start(bool shortNames) {
-        ResetPluginToLoaded();
-        SimConfig config;
-        config.shortNames = shortNames;
-        StartHost(config);
-        SimStartGraphics();
-    }
-
     static void Press(int32_t key) {
         SimSetKey(key, true);
         SimRunFrame(FrameMs);
@@ -113,7 +101,7 @@ protected:
 TEST_P(ForeignNames, PlayThroughShortNamesWhereTheDiskKeepsThem) {
     const Script& script = GetParam();
     LayOut();
-    Start(true);
+    StartGame(true);
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Titles(Station("A")), (std::vector<std::string>{script.shownName, "One"}));
     EXPECT_EQ(Titles(Station(script.shownFolder)),
@@ -139,7 +127,7 @@ TEST_P(ForeignNames, PlayThroughShortNamesWhereTheDiskKeepsThem) {
 TEST_P(ForeignNames, AreSkippedWithTheirReasonWhereTheDiskKeepsNoShortNames) {
     const Script& script = GetParam();
     LayOut();
-    Start(false);
+    StartGame(false);
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Titles(Station("A")), (std::vector<std::string>{"One"}));
     // The folder stays a station, silent, so the stations after it keep
@@ -156,12 +144,12 @@ TEST_P(ForeignNames, AreSkippedWithTheirReasonWhereTheDiskKeepsNoShortNames) {
 // opening none of them, and gives the same lists.
 TEST_P(ForeignNames, ComeFromTheTrackCacheAtTheNextStart) {
     LayOut();
-    Start(true);
+    StartGame(true);
     const std::vector<std::string> first = Titles(Player.stations[0]);
     const std::vector<std::string> second = Titles(Player.stations[1]);
     ASSERT_EQ(first.size() + second.size(), 4u);
     SimShutdownGraphics();
-    Start(true);
+    StartGame(true);
     EXPECT_EQ(TrackCacheStartCounts().filesScanned, 0);
     EXPECT_EQ(TrackCacheStartCounts().tracksFromCache, 4);
     EXPECT_EQ(Titles(Player.stations[0]), first);
@@ -181,11 +169,7 @@ TEST_F(PluginTest, ATrackNameTooLongForThePathPlaysThroughItsShortName) {
         SCOPED_TRACE(shortNames ? "short names" : "no short names");
         game.WriteFile("mp3_stations/A/" + longName, TitledMp3("Long"));
         game.WriteFile("mp3_stations/A/b.mp3", TitledMp3("Short"));
-        ResetPluginToLoaded();
-        SimConfig config;
-        config.shortNames = shortNames;
-        StartHost(config);
-        SimStartGraphics();
+        StartGame(shortNames);
         ASSERT_EQ(Player.folderCount, 1);
         ASSERT_GT(std::string(GamePath("mp3_stations\\A\\")).size() + longName.size(),
                   size_t(PlatformMaxPath));

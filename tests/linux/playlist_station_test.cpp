@@ -27,10 +27,6 @@ const std::string JapaneseTrack = "\u66F2.mp3";                       // a track
 const std::string Cyrillic = "\u041C\u0443\u0437\u044B\u043A\u0430";  // a folder
 const std::string CyrillicTrack = "\u043F\u0435\u0441\u043D\u044F.mp3";
 
-std::string TitledMp3(const std::string& title) {
-    return Mp3File(id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title))));
-}
-
 std::vector<std::string> Titles(const FolderStation& station) {
     std::vector<std::string> titles;
     for (const TrackRecord* record = station.firstTrack; record != nullptr; record = record->next)
@@ -68,14 +64,6 @@ protected:
                            "A\\a1.mp3\n");
     }
 
-    void Start(bool shortNames) {
-        ResetPluginToLoaded();
-        SimConfig config;
-        config.shortNames = shortNames;
-        StartHost(config);
-        SimStartGraphics();
-    }
-
     void TearDown() override {
         SimShutdownGraphics();
         PluginTest::TearDown();
@@ -84,7 +72,7 @@ protected:
 
 TEST_F(PlaylistStation, PlaysItsEntriesInOrderThroughShortNamesWhereNeeded) {
     LayOut();
-    Start(true);
+    StartGame(true);
     ASSERT_EQ(Player.folderCount, 2);
     const FolderStation& mix = Player.stations[1];  // "A" lists before "Mix.m3u8"
     EXPECT_STREQ(mix.name, "Mix");
@@ -99,7 +87,7 @@ TEST_F(PlaylistStation, PlaysItsEntriesInOrderThroughShortNamesWhereNeeded) {
 
 TEST_F(PlaylistStation, ForeignNamesArePassedOverWhereTheDiskKeepsNoShortNames) {
     LayOut();
-    Start(false);
+    StartGame(false);
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"a2.mp3", "One"}));
 }
@@ -111,7 +99,7 @@ TEST_F(PlaylistStation, StandsInTheSameEnumerationAsTheFolders) {
         game.WriteFile(std::string("mp3_stations/") + folder + "/t.mp3", Mp3File());
     game.WriteFile("mp3_stations/C.m3u", "B\\t.mp3\r\n");
     game.WriteFile("mp3_stations/Z.m3u", "B\\t.mp3\r\n");  // the eleventh: never seen
-    Start(true);
+    StartGame(true);
     ASSERT_EQ(Player.folderCount, MaxFolderStations);
     std::vector<std::string> names;
     for (int32_t i = 0; i < Player.folderCount; ++i) names.push_back(Player.stations[i].name);

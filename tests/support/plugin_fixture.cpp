@@ -49,6 +49,14 @@ void PluginTest::TearDown() {
     SimResetHost(SimConfig{});
 }
 
+void PluginTest::StartGame(bool shortNames) {
+    ResetPluginToLoaded();
+    SimConfig config;
+    config.shortNames = shortNames;
+    StartHost(config);
+    SimStartGraphics();
+}
+
 void PluginTest::StartHost(SimConfig config) {
     if (config.gameDir.empty()) config.gameDir = game.str();
     SimResetHost(config);

@@ -35,6 +35,9 @@ protected:
 
     // Restarts the simulated host on the game folder with the given settings.
     void StartHost(SimConfig config);
+    // A new start of the game: the plug-in as just loaded, the host on a disk
+    // that keeps short (8.3) names or none, then the graphics start-up.
+    void StartGame(bool shortNames);
     // Painting pixels takes most of a drawn frame's time and only the pixel
     // tests look at them: the other tests' host records and measures every
     // display call but paints nothing.
