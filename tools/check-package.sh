@@ -24,7 +24,8 @@ for heading in "Installing" "The plug-in loader" "Which game version" "Keys (def
   tr -d '\r' <"$tmp/README.txt" | grep -qxF "$heading" ||
     { echo "FAIL: the package's README.txt has no section \"$heading\""; fail=1; }
 done
-for needle in "scripts\\jukelo.log" "jukelo-check.exe" "F1 to F12" "Page Up" "keypad 0 to 9" "media:"; do
+for needle in "scripts\\jukelo.log" "jukelo-check.exe" "F1 to F12" "Page Up" "keypad 0 to 9" "media:" \
+    ".m3u8" "short names"; do
   grep -qF "$needle" "$tmp/README.txt" ||
     { echo "FAIL: the package's README.txt never mentions $needle"; fail=1; }
 done
