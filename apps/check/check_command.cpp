@@ -37,12 +37,12 @@ int RunCheck(const CLI::App& app, const CheckRequest& request) {
         const GameFolderSearch search = FindGameFolder(own, ".");
         // Standing in for jukelo-check.exe, it gives that program's advice.
         if (search.gameDir.empty())
-            return ReportNoGameFolder(
-                "jukelo-sim check",
-                request.asIfIn.empty() ? "run the check with the game folder: jukelo-sim check "
-                                         "GAME_DIR."
-                                       : CheckExeStartAdvice,
-                search, request.json);
+            return ReportNoGameFolder("jukelo-sim check",
+                                      request.asIfIn.empty()
+                                          ? "run the check with the game folder: jukelo-sim check "
+                                            "GAME_DIR."
+                                          : CheckExeStartAdvice,
+                                      search, request.json);
         gameDir = search.gameDir;
         options.found = search.how;
     }

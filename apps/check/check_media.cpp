@@ -182,10 +182,10 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
     // A folder name the code page cannot hold reaches the plug-in by its
     // short name; without one the path keeps a "?" for each such letter, and
     // no folder has that name.
-    const bool unreachedFolder = station.path && !station.playlist &&
-                                 station.path->find('?') != std::string::npos;
-    const bool viaShortName = !station.playlist && station.name.find('?') != std::string::npos &&
-                              !unreachedFolder;
+    const bool unreachedFolder =
+        station.path && !station.playlist && station.path->find('?') != std::string::npos;
+    const bool viaShortName =
+        !station.playlist && station.name.find('?') != std::string::npos && !unreachedFolder;
     if (count == 0 && unreachedFolder)
         section.lines.push_back(
             {CheckMark::Warning,
@@ -200,13 +200,13 @@ void AddFolderStation(const ReportStation& station, CheckSection& section) {
                  (station.path && !station.playlist ? WhyNoTrack(*station.path) : ""),
              details, facts});
     else
-        section.lines.push_back({CheckMark::Ok,
-                                 head + std::to_string(count) + (count == 1 ? " track" : " tracks") +
-                                     (viaShortName
-                                          ? " (its folder's name has letters outside the Western "
-                                            "code page: the plug-in reaches it by its short name)"
-                                          : ""),
-                                 details, facts});
+        section.lines.push_back(
+            {CheckMark::Ok,
+             head + std::to_string(count) + (count == 1 ? " track" : " tracks") +
+                 (viaShortName ? " (its folder's name has letters outside the Western "
+                                 "code page: the plug-in reaches it by its short name)"
+                               : ""),
+             details, facts});
     if (count > 0 && station.path && !station.playlist)
         if (const std::string others = OtherAudioFiles(*station.path); !others.empty())
             section.lines.push_back(

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,8 +121,8 @@ FindHandle PlatformFindFirst(const char* pattern, PlatformFindData* data) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return nullptr;
     auto* find = new PlatformFindObject;
-    // The folder's short names, made once for the listing when an entry
-    // needs one.
+    // The folder's short names, as Windows hands them out with each entry:
+    // made once per listing, at its first entry.
     std::optional<std::map<std::string, std::string>> shortNames;
     while (dirent* entry = ::readdir(dir)) {
         bool exact = true;

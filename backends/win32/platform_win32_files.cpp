@@ -51,9 +51,7 @@ void PlatformFindClose(FindHandle find) {
     if (find != nullptr) FindClose(reinterpret_cast<HANDLE>(find));
 }
 
-uint32_t PlatformFileAttributes(const char* path) {
-    return GetFileAttributesA(path);
-}
+uint32_t PlatformFileAttributes(const char* path) { return GetFileAttributesA(path); }
 
 bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -65,9 +63,7 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
     return true;
 }
 
-std::FILE* PlatformOpenFile(const char* path, const char* mode) {
-    return std::fopen(path, mode);
-}
+std::FILE* PlatformOpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallback,
                             const char* path) {
@@ -113,9 +109,7 @@ void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
     }
 }
 
-bool PlatformDeleteFile(const char* path) {
-    return DeleteFileA(path) != 0;
-}
+bool PlatformDeleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool PlatformReplaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

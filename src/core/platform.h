@@ -13,7 +13,7 @@ uint32_t PlatformTickCount();
 // Modules and symbols.
 struct PlatformModuleObject;
 using ModuleHandle = PlatformModuleObject*;
-using ProcAddress = void (*)();  // cast to the real signature by the caller
+using ProcAddress = void (*)();                          // cast to the real signature by the caller
 ModuleHandle PlatformGetModuleHandle(const char* name);  // only if already loaded
 ModuleHandle PlatformLoadLibrary(const char* name);
 ProcAddress PlatformGetProcAddress(ModuleHandle module, const char* name);

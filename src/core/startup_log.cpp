@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "config/ini_settings.h"
-#include "config/settings_lines.h"
 #include "config/settings.h"
+#include "config/settings_lines.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
@@ -188,8 +188,7 @@ void LogPassedOverLine(const SettingsLine& line, void* context) {
     const bool longer = line.cut || std::strlen(line.text) > size_t(ShownLineText);
     char reason[64];
     passed.log->Line("  passed over line %u: %.*s%s (%s)", unsigned(line.number), ShownLineText,
-                     line.text, longer ? "..." : "",
-                     PassedOverReason(line, reason, sizeof reason));
+                     line.text, longer ? "..." : "", PassedOverReason(line, reason, sizeof reason));
 }
 
 // The lines of the settings file the profile reader passes over, as the one

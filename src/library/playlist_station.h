@@ -20,10 +20,10 @@ struct PlaylistFile {
 
 using PlaylistFileVisitor = void (*)(void* context, const PlaylistFile& file);
 
-// Reads the station's playlist file (start-up and rescans only) and hands each entry on in
-// the file's order. The scan and the reports share it, so they agree on
-// which entries are tracks. False when the file cannot be read; `walk`, when
-// given, gets the counts.
+// Reads the station's playlist file (start-up and rescans only) and hands
+// each entry on in the file's order. The scan and the reports share it, so
+// they agree on which entries are tracks. False when the file cannot be read;
+// `walk`, when given, gets the counts.
 bool VisitPlaylistFile(const FolderStation& station, PlaylistFileVisitor visit, void* context,
                        PlaylistWalk* walk);
 

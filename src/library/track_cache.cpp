@@ -246,8 +246,7 @@ bool StationCacheMatches(int32_t station, const NameList& names) {
         if (at >= entries.bytes.length ||
             !ReadCachedTrack(entries.bytes.bytes, entries.bytes.length, &at, &track) ||
             !SameName(track.name, TrackCacheName(Player.stations[station].path, file)) ||
-            track.size != file.size ||
-            track.writeTime != file.writeTime)
+            track.size != file.size || track.writeTime != file.writeTime)
             return false;
     }
     return at == entries.bytes.length;

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "backends/sim/sim_host.h"
 #include "backends/posix/posix_short_names.h"
+#include "backends/sim/sim_host.h"
 #include "backends/sim/sim_keyboard.h"
 #include "backends/sim/sim_sound.h"
 #include "core/host_game.h"
@@ -173,9 +173,9 @@ TEST_F(PluginTest, ATrackNameTooLongForThePathPlaysThroughItsShortName) {
         ASSERT_EQ(Player.folderCount, 1);
         ASSERT_GT(std::string(GamePath("mp3_stations\\A\\")).size() + longName.size(),
                   size_t(PlatformMaxPath));
-        const std::vector<std::string> expected =
-            shortNames ? std::vector<std::string>{"Long", "Short"}
-                       : std::vector<std::string>{"Short"};
+        const std::vector<std::string> expected = shortNames
+                                                      ? std::vector<std::string>{"Long", "Short"}
+                                                      : std::vector<std::string>{"Short"};
         EXPECT_EQ(Titles(Player.stations[0]), expected);
         SimShutdownGraphics();
     }

@@ -222,8 +222,7 @@ const std::vector<HostileCase>& HostileCases() {
                  EXPECT_LT(std::strlen(track->path), 260u);
                  EXPECT_NE(std::string(track->path).find("~"), std::string::npos) << track->path;
              }
-             EXPECT_NE(std::string(Player.stations[1].path).find("\\TTTTTT~1"),
-                       std::string::npos);
+             EXPECT_NE(std::string(Player.stations[1].path).find("\\TTTTTT~1"), std::string::npos);
          }},
         // Enough files for the folder's name list to grow five times over
         // and for a count kept in a byte to wrap; how the time grows with

@@ -371,11 +371,11 @@ TEST_F(PreviewerTest, ScriptedDeletionsWhileAStationPlays) {
         std::ofstream(dir.path() / (name + ".txt"))
             << "10 down 1\n11 up 1\n20 delete mp3_stations/Dawn Chords" << deleted << "\n";
         const fs::path state = dir.path() / (name + ".json");
-        const SimRun result = RunSim(
-            environment, "--headless --frames " + std::to_string(frames) + " --script " +
-                             (dir.path() / (name + ".txt")).string() + " --state-json " +
-                             state.string() + " --audio-out " +
-                             (dir.path() / (name + ".wav")).string() + " " + more);
+        const SimRun result =
+            RunSim(environment, "--headless --frames " + std::to_string(frames) + " --script " +
+                                    (dir.path() / (name + ".txt")).string() + " --state-json " +
+                                    state.string() + " --audio-out " +
+                                    (dir.path() / (name + ".wav")).string() + " " + more);
         EXPECT_EQ(result.status, 0) << result.output;
         return json::parse(ReadText(state));
     };
@@ -485,8 +485,7 @@ constexpr const char* OffscreenWindow =
     " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
 
 TEST_F(PreviewerTest, WindowRunsOffscreenAndEndsCleanly) {
-    const SimRun run =
-        RunSim(environment + OffscreenWindow, "--max-frames 5 --screen 800x600");
+    const SimRun run = RunSim(environment + OffscreenWindow, "--max-frames 5 --screen 800x600");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(Game() / "scripts" / "jukelo.ini"));
 }

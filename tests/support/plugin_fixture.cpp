@@ -14,8 +14,8 @@ TempDir::TempDir() {
     std::random_device random;
     const fs::path base = fs::temp_directory_path();
     for (;;) {
-        path_ = base / ("jukelo-test-" + std::to_string(random()) + "-" +
-                        std::to_string(counter++));
+        path_ =
+            base / ("jukelo-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
         if (fs::create_directory(path_)) break;
     }
 }

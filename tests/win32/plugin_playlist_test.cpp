@@ -97,8 +97,8 @@ TEST(PluginForeignNames, AStationFolderAndTracksNamedInOtherScriptsPlay) {
     RemoveTreeW(folder);
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ASSERT_TRUE(WriteWide(folder + L"\\\u66F2.mp3", std::string(4000, 'a')));
-    ASSERT_TRUE(WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3",
-                          std::string(6000, 'b')));
+    ASSERT_TRUE(
+        WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3", std::string(6000, 'b')));
 
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
     RunHostRoutine(host::GraphicsInitSite);
