@@ -35,6 +35,35 @@ std::string DiskPathOf(const char* path, bool utf8) {
     return disk;
 }
 
+// The path with its steps by their short names: every step, or only those
+// the code page cannot spell; a step without one keeps its long name, as
+// Windows gives it back on a volume that makes none.
+HostPathForm ShortForm(const std::string& disk, bool everyStep, char* out, size_t outSize) {
+    std::string shortPath;
+    std::string folder = disk[0] == '/' ? "/" : ".";
+    size_t at = disk[0] == '/' ? 1 : 0;
+    while (at <= disk.size()) {
+        size_t end = disk.find('/', at);
+        if (end == std::string::npos) end = disk.size();
+        const std::string step = disk.substr(at, end - at);
+        at = end + 1;
+        if (step.empty()) continue;
+        bool whole = false;
+        std::string name = DiskNameToAnsi(step, &whole);
+        if (everyStep || !whole) {
+            const std::string made = ShortNameIn(folder, step);
+            if (!made.empty())
+                name = made;
+            else if (!whole)
+                return HostPathForm::NoShortForm;
+        }
+        if (disk[0] == '/' || !shortPath.empty()) shortPath += '\\';
+        shortPath += name;
+        folder += (folder.back() == '/' ? "" : "/") + step;
+    }
+    return Give(shortPath, HostPathForm::Short, out, outSize);
+}
+
 }  // namespace
 
 HostPathForm PlatformHostPathOf(const char* path, bool utf8, char* out, size_t outSize) {
@@ -47,26 +76,12 @@ HostPathForm PlatformHostPathOf(const char* path, bool utf8, char* out, size_t o
     const std::string disk = DiskPathOf(path, utf8);
     struct stat info;
     if (disk.empty() || ::stat(disk.c_str(), &info) != 0) return HostPathForm::Missing;
-    // Each step by its short name; a step without one keeps its long name,
-    // as Windows gives it back on a volume that makes none.
-    std::string shortPath;
-    std::string folder = disk[0] == '/' ? "/" : ".";
-    size_t at = disk[0] == '/' ? 1 : 0;
-    while (at <= disk.size()) {
-        size_t end = disk.find('/', at);
-        if (end == std::string::npos) end = disk.size();
-        const std::string step = disk.substr(at, end - at);
-        at = end + 1;
-        if (step.empty()) continue;
-        std::string name = ShortNameIn(folder, step);
-        if (name.empty()) {
-            bool whole = false;
-            name = DiskNameToAnsi(step, &whole);
-            if (!whole) return HostPathForm::NoShortForm;
-        }
-        if (disk[0] == '/' || !shortPath.empty()) shortPath += '\\';
-        shortPath += name;
-        folder += (folder.back() == '/' ? "" : "/") + step;
-    }
-    return Give(shortPath, HostPathForm::Short, out, outSize);
+    // First only the steps the code page cannot spell go by their short
+    // names; where the path is still too long, every step does. A step that
+    // keeps its own name keeps the path the same however its folder changes:
+    // these short names are made afresh from the folder's entries, where
+    // Windows keeps a name once made.
+    HostPathForm form = ShortForm(disk, false, out, outSize);
+    if (form == HostPathForm::TooLong) form = ShortForm(disk, true, out, outSize);
+    return form;
 }
