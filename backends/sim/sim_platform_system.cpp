@@ -5,9 +5,7 @@
 #include "backends/sim/sim_host.h"
 #include "core/platform.h"
 
-uint32_t PlatformTickCount() {
-    return Sim().tickCount;
-}
+uint32_t PlatformTickCount() { return Sim().tickCount; }
 
 ModuleHandle PlatformGetModuleHandle(const char* name) {
     SimModule* module = SimFindModule(name);
@@ -30,6 +28,6 @@ ProcAddress PlatformGetProcAddress(ModuleHandle handle, const char* name) {
     return nullptr;
 }
 
-bool PlatformFirstCopyInProcess() {
-    return Sim().pluginCopies++ == 0;
-}
+void PlatformDebugText(const char* text) { Sim().debugText += text; }
+
+bool PlatformFirstCopyInProcess() { return Sim().pluginCopies++ == 0; }

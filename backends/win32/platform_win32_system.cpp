@@ -6,9 +6,7 @@
 
 #include "core/platform.h"
 
-uint32_t PlatformTickCount() {
-    return GetTickCount();
-}
+uint32_t PlatformTickCount() { return GetTickCount(); }
 
 ModuleHandle PlatformGetModuleHandle(const char* name) {
     return reinterpret_cast<ModuleHandle>(GetModuleHandleA(name));
@@ -25,6 +23,8 @@ ProcAddress PlatformGetProcAddress(ModuleHandle module, const char* name) {
 
 // A named object per process that lives as long as the process: the first
 // copy makes it, a later copy finds it. Its handle is never closed.
+void PlatformDebugText(const char* text) { OutputDebugStringA(text); }
+
 bool PlatformFirstCopyInProcess() {
     char name[64];
     std::snprintf(name, sizeof name, "Local\\jukelo-first-%lu",

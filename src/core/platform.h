@@ -91,6 +91,10 @@ bool PlatformFirstCopyInProcess();
 // name, which reaches the folder also where no 8-bit path does and GamePath
 // is empty. Null when the folder is unknown or the file cannot be opened.
 std::FILE* PlatformOpenGameFile(const char* relative, const char* mode);
+// Text for a debugger's output (a debug viewer on Windows): the last place
+// the plug-in can still say what its log would have said when the log cannot
+// be written.
+void PlatformDebugText(const char* text);
 
 // Profile (INI) access with the Windows private-profile semantics.
 uint32_t PlatformProfileInt(const char* section, const char* key, int32_t fallback,

@@ -303,14 +303,18 @@ void StartStartupLog() {
 }
 
 void WriteStartupLog() {
-    static char text[StartupLogLimit];
+    static char text[StartupLogLimit + 1];
     const size_t length = ComposeStartupLog(text);
+    text[length] = '\0';
     TakeStartupLogTurn();
     if (turn == LogTurn::FirstCopy && !fileStarted)
         written = Replace(StartupLogRelativePath, text, length);
     else
         written = AppendTo(StartupLogRelativePath, text, length);
     fileStarted = fileStarted || written;
+    // A folder that takes no log (read-only, or a name the system cannot
+    // open) must not leave the player with nothing: a debug viewer shows it.
+    if (!written) PlatformDebugText(text);
 }
 
 void NoteStopInStartupLog() {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "tests/win32/game_folder.h"
@@ -66,11 +67,22 @@ bool MakeFolders(const std::wstring& path) {
            GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// A folder path of `length` characters below the harness's folder, made of
-// names `part` characters long at most (the last one shorter).
+// The game folders lie below a root of their own near the top of the drive,
+// so that every case tries the same path wherever the harness's folder is.
+const std::wstring FoldersRoot = L"C:\\jukelo-game-folders";
+
+// A folder below the root: `top`, then one name of each length in `steps`.
+std::wstring FolderOfSteps(const std::wstring& top, std::initializer_list<size_t> steps) {
+    std::wstring folder = FoldersRoot + L"\\" + top;
+    for (const size_t step : steps) folder += L"\\" + std::wstring(step, L'd');
+    return folder;
+}
+
+// A folder path of `length` characters below the root, made of names `part`
+// characters long at most (the last one shorter, never empty).
 std::wstring FolderOfLength(const std::wstring& top, size_t length, size_t part) {
-    std::wstring folder = HarnessFolderW() + top;
-    while (folder.size() < length) {
+    std::wstring folder = FoldersRoot + L"\\" + top;
+    while (folder.size() + 1 < length) {
         const size_t room = length - folder.size() - 1;  // the separator before it
         folder += L"\\" + std::wstring(room < part ? room : part, L'd');
     }
@@ -99,20 +111,31 @@ struct FolderCase {
     const char* what;
     std::wstring folder;
     bool runs;
+    // Between the folder and the program's name: a launcher that joins a
+    // folder ending in a separator with "\\game.exe" doubles it. The system
+    // folds it away before the program runs, so its module path has one.
+    const wchar_t* separator = L"\\";
 };
 
 TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
     // Wine gives every name that is no short name a short one; names of
     // eight letters keep their own, so a path of them has no shorter form.
+    const std::wstring longNames = FolderOfLength(L"deep", 250, 200);
+    const std::wstring oneLetterLast = FolderOfSteps(L"step", {200, 19, 1});
+    ASSERT_EQ(longNames.size(), 250u);
+    ASSERT_EQ(oneLetterLast.size(), 250u);
     const FolderCase cases[] = {
-        {"letters outside the code page", HarnessFolderW() + L"games-\u65E5\u672C", true},
-        {"250 characters of long names", FolderOfLength(L"deep", 250, 200), true},
+        {"letters outside the code page", FoldersRoot + L"\\games-\u65E5\u672C", true},
+        {"250 characters of long names", longNames, true},
+        {"a one-letter name after a 200-letter one", oneLetterLast, true},
+        {"250 characters of long names, the program's separator doubled", longNames, true, L"\\\\"},
         {"253 characters of eight-letter names", FolderOfLength(L"flat", 253, 8), false},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.what);
+        RemoveTreeW(FoldersRoot);
         ASSERT_TRUE(MakeFolders(c.folder)) << "error " << GetLastError();
-        const std::wstring exe = c.folder + L"\\h.exe";
+        const std::wstring exe = c.folder + c.separator + L"h.exe";
         const std::string name = ExecutableName();
         const std::wstring self(name.begin(), name.end());
         ASSERT_TRUE(CopyFileW(self.c_str(), exe.c_str(), FALSE)) << "error " << GetLastError();
@@ -120,9 +143,8 @@ TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
             << "the case failed in the copy (its output is above)";
         const std::string log = ReadWholeFileW(c.folder + L"\\scripts\\jukelo.log");
         EXPECT_NE(log.find(c.runs ? Runs : Refused), std::string::npos) << log;
-        for (const wchar_t* top : {L"games-\u65E5\u672C", L"deep", L"flat"})
-            RemoveTreeW(HarnessFolderW() + top);
     }
+    RemoveTreeW(FoldersRoot);
 }
 
 }  // namespace

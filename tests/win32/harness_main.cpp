@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,13 +103,47 @@ TEST(MovedImage, CasesPassWithALoadDelta) {
         EXPECT_EQ(RunChild("\"" + moved + "\" --gtest_filter=" + name), 0u) << name;
 }
 
-// One case of a Plugin suite, run in a harness process of its own.
+// Whether the report a child wrote before it ended says its one case ran and
+// passed: a child can pass its case and still die on the way out.
+bool ReportSaysPassed(const std::string& reportPath) {
+    const std::string report = ReadWholeFile(reportPath);
+    return report.find("<testsuites tests=\"1\" failures=\"0\"") != std::string::npos &&
+           report.find("<failure") == std::string::npos &&
+           report.find("<skipped") == std::string::npos;
+}
+
+// One case of a Plugin suite, run in a harness process of its own. A case
+// that failed is a failure. A case that passed and whose process then died is
+// told apart, with its exit code: under qemu-i386, Wine's own end of a
+// process that held a change notification can die there with no code of ours
+// running (an end by TerminateProcess, which runs no library's detach, dies
+// the same way), so there it is reported as a crash after the test and not
+// counted as the case's failure; where 32-bit code runs natively it fails.
 class InOwnProcess : public testing::Test {
 public:
     explicit InOwnProcess(std::string fullName) : fullName_(std::move(fullName)) {}
     void TestBody() override {
-        EXPECT_EQ(RunChild("\"" + ExecutableName() + "\" --gtest_filter=" + fullName_), 0u)
-            << fullName_ << " failed in its own process (its output is above)";
+        std::string reportName = fullName_;
+        for (char& c : reportName)
+            if (c == '/' || c == '.') c = '_';
+        const std::string report = HarnessFolder() + "own-process-" + reportName + ".xml";
+        DeleteFileA(report.c_str());
+        const DWORD code = RunChild("\"" + ExecutableName() + "\" --gtest_filter=" + fullName_ +
+                                    " --gtest_output=xml:\"" + report + "\"");
+        const bool passed = ReportSaysPassed(report);
+        DeleteFileA(report.c_str());
+        if (code == 0) return;
+        if (!passed) {
+            ADD_FAILURE() << fullName_ << " failed in its own process with exit code 0x" << std::hex
+                          << code << " (its output is above)";
+            return;
+        }
+        std::ostringstream what;
+        what << fullName_ << " passed, then its process crashed after the test with exit code 0x"
+             << std::hex << code;
+        if (std::getenv("QEMU_RESERVED_VA") != nullptr)
+            GTEST_SKIP() << what.str() << " (under qemu-i386)";
+        ADD_FAILURE() << what.str();
     }
 
 private:
