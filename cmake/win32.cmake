@@ -6,8 +6,7 @@ set(JK_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp
   backends/win32/host_path_win32.cpp backends/win32/wide_paths.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
-# The watch on the stations folder, apart: the portable tests put their own
-# in its place (tests/win32/unwatched_folders.cpp says why).
+# The watch on the stations folder.
 add_library(jukelo_win32_watch OBJECT backends/win32/folder_watch_win32.cpp)
 target_include_directories(jukelo_win32_watch PUBLIC ${JK_INCLUDES})
 
@@ -97,10 +96,10 @@ target_compile_options(gtest PRIVATE -Wno-error)
 # keeps a failing case from ending the run under Wine.
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS tests/portable/*.cpp tests/support/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES} tests/win32/portable_tests_main.cpp
-  tests/win32/import_hook.cpp tests/win32/unwatched_folders.cpp)
+  tests/win32/import_hook.cpp)
 target_include_directories(jukelo_tests PRIVATE ${JK_INCLUDES})
 target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
-  gtest)
+  jukelo_win32_watch gtest)
 target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine

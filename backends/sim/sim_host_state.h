@@ -43,8 +43,9 @@ struct SimHost {
     int patchWrites = 0;
     // Copies of the plug-in that asked whether they came first in this process.
     int pluginCopies = 0;
-    // What the plug-in sent to a debugger's output.
-    std::string debugText;
+    // The last text the plug-in sent to a debugger's output (the last only, so
+    // that a long run of start-ups does not grow the host's memory).
+    std::string lastDebugText;
 
     std::string gameDir;      // its full name, ending in a separator; empty = unknown
     std::string gameDirAnsi;  // the 8-bit form GamePath gives; empty = none reaches it

@@ -28,6 +28,6 @@ ProcAddress PlatformGetProcAddress(ModuleHandle handle, const char* name) {
     return nullptr;
 }
 
-void PlatformDebugText(const char* text) { Sim().debugText += text; }
+void PlatformDebugText(const char* text) { Sim().lastDebugText = text; }
 
 bool PlatformFirstCopyInProcess() { return Sim().pluginCopies++ == 0; }

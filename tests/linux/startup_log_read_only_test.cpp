@@ -40,7 +40,7 @@ TEST_F(StartupLogReadOnly, LeavesTheFolderAsItWasAndStarts) {
     EXPECT_EQ(Player.folderCount, 1);
     EXPECT_EQ(Player.stations[0].trackCount, 2);
     EXPECT_EQ(FolderSnapshot(game.path()), before);
-    const std::string& said = Sim().debugText;
+    const std::string& said = Sim().lastDebugText;
     EXPECT_NE(said.find("Jukelo "), std::string::npos) << said;
     EXPECT_NE(said.find("Alpha"), std::string::npos) << said;
 }
@@ -51,7 +51,7 @@ TEST_F(StartupLogReadOnly, AWritableFolderSendsNothingToTheDebugger) {
     SimStartGraphics();
     EXPECT_TRUE(Player.startedUp);
     EXPECT_TRUE(fs::exists(fs::path(game.path()) / "scripts" / "jukelo.log"));
-    EXPECT_EQ(Sim().debugText, "");
+    EXPECT_EQ(Sim().lastDebugText, "");
 }
 
 }  // namespace

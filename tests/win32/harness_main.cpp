@@ -10,9 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,12 +111,9 @@ bool ReportSaysPassed(const std::string& reportPath) {
 }
 
 // One case of a Plugin suite, run in a harness process of its own. A case
-// that failed is a failure. A case that passed and whose process then died is
-// told apart, with its exit code: under qemu-i386, Wine's own end of a
-// process that held a change notification can die there with no code of ours
-// running (an end by TerminateProcess, which runs no library's detach, dies
-// the same way), so there it is reported as a crash after the test and not
-// counted as the case's failure; where 32-bit code runs natively it fails.
+// that failed is reported as failed; a case that passed and whose process
+// then died is reported as a crash after the test, with its exit code, so
+// that the search starts at the process's end and not in the case.
 class InOwnProcess : public testing::Test {
 public:
     explicit InOwnProcess(std::string fullName) : fullName_(std::move(fullName)) {}
@@ -138,12 +133,10 @@ public:
                           << code << " (its output is above)";
             return;
         }
-        std::ostringstream what;
-        what << fullName_ << " passed, then its process crashed after the test with exit code 0x"
-             << std::hex << code;
-        if (std::getenv("QEMU_RESERVED_VA") != nullptr)
-            GTEST_SKIP() << what.str() << " (under qemu-i386)";
-        ADD_FAILURE() << what.str();
+        ADD_FAILURE() << fullName_
+                      << " passed, then its process crashed after the test with "
+                         "exit code 0x"
+                      << std::hex << code;
     }
 
 private:

@@ -1,20 +1,48 @@
 #pragma once
 
-// GoogleTest for the win32-threads runtime, which has no std::mutex or
-// std::condition_variable. GoogleTest's own locks on Windows are the
-// system's; only its Notification is built on those two, and only
-// GoogleTest's own thread tests use it. Our tests run on one thread, so it
-// needs to do nothing.
+// GoogleTest for our Windows test programs, which run every test on one
+// thread.
+//
+// Built thread-safe, GoogleTest gives each thread that uses a thread-local of
+// its own (every SCOPED_TRACE does) a second thread that waits for the first
+// one to end. Under Wine through qemu-i386, a process with such a waiting
+// thread, whose folder change notification has seen a change, dies in Wine's
+// own end of the process, even with the notification closed before: a program
+// of a few lines shows it (a notification, a deleted file, a thread waiting
+// on the main one), with no code of ours in it. Built without thread safety,
+// GoogleTest keeps its locks and thread-locals as plain values and starts no
+// thread, so the test programs hold the real folder watch as the game does.
+// (Its Notification, built on the std::mutex the win32-threads runtime lacks,
+// goes with it.)
 
-#define GTEST_HAS_NOTIFICATION_ 1
+#define GTEST_IS_THREADSAFE 0
+
+// GoogleTest's death tests on Windows still own their handles through this
+// class, which it defines only when built thread-safe.
+extern "C" __declspec(dllimport) int __stdcall CloseHandle(void* handle);
 
 namespace testing {
 namespace internal {
 
-class Notification {
+class AutoHandle {
 public:
-    void Notify() {}
-    void WaitForNotification() {}
+    using Handle = void*;
+    AutoHandle() = default;
+    explicit AutoHandle(Handle handle) : handle_(handle) {}
+    AutoHandle(const AutoHandle&) = delete;
+    AutoHandle& operator=(const AutoHandle&) = delete;
+    ~AutoHandle() { Reset(); }
+
+    Handle Get() const { return handle_; }
+    void Reset() { Reset(Invalid()); }
+    void Reset(Handle handle) {
+        if (handle_ != handle && handle_ != nullptr && handle_ != Invalid()) CloseHandle(handle_);
+        handle_ = handle;
+    }
+
+private:
+    static Handle Invalid() { return reinterpret_cast<Handle>(-1); }
+    Handle handle_ = Invalid();
 };
 
 }  // namespace internal
