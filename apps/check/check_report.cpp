@@ -36,24 +36,27 @@ struct Verdict {
     int exitCode;
 };
 
-// `stopped`: why the last start's log says the plug-in did not run; that
-// decides, whatever else was found.
-Verdict Judge(const std::vector<CheckSection>& sections, const std::string& stopped) {
-    int problems = 0, warnings = 0;
+// `last.stopped`: why the last start's log says the plug-in did not run; that
+// decides, whatever else was found. A problem line that gives the log's own
+// reason (its line in the log's section, the refused release in the host's)
+// is that one problem, not another.
+Verdict Judge(const std::vector<CheckSection>& sections, const LastStart& last) {
+    int problems = 0, others = 0, warnings = 0;
     for (const CheckSection& section : sections)
         for (const CheckLine& line : section.lines) {
             problems += line.mark == CheckMark::Problem;
             warnings += line.mark == CheckMark::Warning;
+            others += line.mark == CheckMark::Problem &&
+                      (last.reason.empty() || line.text.find(last.reason) == std::string::npos);
         }
     auto count = [](int n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
-    if (!stopped.empty())
+    if (!last.stopped.empty())
         return {
             CheckMark::Problem,
-            "the plug-in will not run: " + stopped +
-                (problems > 1 ? " (and fix the " + count(problems - 1, "other problem") + " above)"
-                              : ""),
+            "the plug-in will not run: " + last.stopped +
+                (others > 0 ? " (and fix the " + count(others, "other problem") + " above)" : ""),
             ExitStopped};
     if (problems > 0)
         return {CheckMark::Problem,
@@ -143,7 +146,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     SimResetHost(config);
 
     std::vector<CheckSection> sections;
-    std::string stopped;
+    LastStart last;
     if (!options.found.empty())
         sections.push_back({"Game folder",
                             {{CheckMark::Ok,
@@ -162,15 +165,15 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
         sections.push_back(CheckSettings(gameDir, options.settings));
         if (CheckSection writes = CheckPluginWrites(gameDir); !writes.lines.empty())
             sections.push_back(std::move(writes));
-        if (std::optional<LastStart> last = CheckLastLog(gameDir)) {
-            sections.push_back(std::move(last->section));
-            stopped = last->stopped;
+        if (std::optional<LastStart> found = CheckLastLog(gameDir)) {
+            sections.push_back(found->section);
+            last = std::move(*found);
         }
     }
     ResetPluginToLoaded();
     CheckDiskReadOnly(false);
 
-    const Verdict verdict = Judge(sections, stopped);
+    const Verdict verdict = Judge(sections, last);
     if (options.json)
         PrintJson(gameDir, sections, verdict);
     else

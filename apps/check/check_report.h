@@ -77,6 +77,9 @@ CheckSection CheckPluginWrites(const std::string& gameDir);
 struct LastStart {
     CheckSection section;
     std::string stopped;  // empty when it ran or the log is of an earlier start
+    // The log's own words for why, which a line of another section may repeat
+    // (the host's release refused): the same problem, not another.
+    std::string reason;
 };
 // None when the plug-in has written no log for the game folder.
 std::optional<LastStart> CheckLastLog(const std::string& gameDir);

@@ -96,6 +96,7 @@ struct CheckCase {
     std::string extraArguments = "";
     std::string environment = "";  // before the command; "{dir}" is the game folder
     std::string verdictText = "";  // a part of the verdict's text
+    bool wholeVerdict = false;     // verdictText is the verdict's whole text
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
@@ -126,6 +127,14 @@ constexpr const char* OffLines =
     "the plug-in stays off: the game's code at 0x57D690 was changed by another mod: remove that "
     "mod or install the game again\r\n  HostMusicService at 0x57D690 already jumps or "
     "returns\r\n";
+constexpr const char* Release110Reason =
+    "this is the game's version 1.1 (the 1.1 patch), and Jukelo runs on the game's version 1.0 "
+    "only: start a version 1.0 program of the game to play with Jukelo. The game runs as without "
+    "it";
+constexpr const char* Release110OffLines =
+    "the plug-in stays off: this is the game's version 1.1 (the 1.1 patch), and Jukelo runs on "
+    "the game's version 1.0 only: start a version 1.0 program of the game to play with Jukelo. "
+    "The game runs as without it\r\n  host release 110 found; the plug-in needs release 100\r\n";
 constexpr const char* RunsLines = "the plug-in runs\r\nstation 1 \"Alpha\": 1 track\r\n";
 
 std::vector<CheckCase> Cases() {
@@ -220,12 +229,23 @@ std::vector<CheckCase> Cases() {
          "ok",
          {{"ok", "host.exe: release 100, supported"},
           {"ok", "not the host (no release marker): readme.exe, setup.exe"}}},
-        {"two hosts",
+        {"two hosts, the game's 1.0 program and the 1.1 patch",
          [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(110)); },
-         1,
-         "problem",
-         {{"problem", "copy.exe: this is the game's version 1.1 (the 1.1 patch)"},
-          {"warning", "several programs carry a release marker (copy.exe, host.exe)"}}},
+         0,
+         "warning",
+         {{"ok", "host.exe: release 100, supported"},
+          {"warning",
+           "several programs carry a release marker: host.exe is the game's version 1.0; "
+           "copy.exe is the game's version 1.1 (the 1.1 patch). The plug-in runs only in "
+           "host.exe: start that one to play with Jukelo"}}},
+        {"two hosts of the same release",
+         [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(100)); },
+         0,
+         "warning",
+         {{"warning",
+           "several programs carry a release marker: copy.exe is the game's version 1.0; "
+           "host.exe is the game's version 1.0. The plug-in runs in whichever is started; "
+           "checked copy.exe"}}},
         {"several programs, none marked",
          [](const TempDir& g) {
              g.WriteFile("host.exe", pe::HostExe(0));
@@ -841,6 +861,44 @@ std::vector<CheckCase> Cases() {
          "",
          std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
              OffReason},
+        // The host's section gives the same refusal the log gives: one problem.
+        {"log: the plug-in stayed off on the 1.1 patch",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe", pe::HostExe(110));
+             WriteDated(g, "scripts/jukelo.log", StartLog(Release110OffLines), 1);
+         },
+         1,
+         "problem",
+         {{"problem", std::string("host.exe: ") + Release110Reason},
+          {"problem", std::string("scripts\\jukelo.log: at its last start here the plug-in "
+                                  "stayed off: ") +
+                          Release110Reason}},
+         {},
+         "",
+         "",
+         std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
+             Release110Reason,
+         true},
+        {"log: the plug-in stayed off on the 1.1 patch, and another problem",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe", pe::HostExe(110));
+             WriteDated(g, "scripts/jukelo.log", StartLog(Release110OffLines), 1);
+             Remove(g, "jukelo.asi");
+             g.WriteFile("jukelo.asi.bak", pe::Dll());
+         },
+         1,
+         "problem",
+         {{"problem", std::string("host.exe: ") + Release110Reason},
+          {"problem",
+           "jukelo.asi.bak in the game folder is a copy of the plug-in that the loader "
+           "skips"},
+          {"problem", "scripts\\jukelo.log: at its last start here the plug-in stayed off"}},
+         {},
+         "",
+         "",
+         std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
+             Release110Reason + " (and fix the 1 other problem above)",
+         true},
         {"log: the plug-in stopped while the game ran",
          [](const TempDir& g) {
              WriteDated(g, "scripts/jukelo.log",
@@ -1013,8 +1071,12 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
     ASSERT_FALSE(report.is_discarded()) << run.output;
     EXPECT_EQ(report["verdict"]["mark"], c.verdict) << run.output;
     EXPECT_EQ(report["verdict"]["exitCode"], c.exitCode);
-    EXPECT_NE(report["verdict"]["text"].get<std::string>().find(c.verdictText), std::string::npos)
-        << run.output;
+    if (c.wholeVerdict)
+        EXPECT_EQ(report["verdict"]["text"], c.verdictText) << run.output;
+    else
+        EXPECT_NE(report["verdict"]["text"].get<std::string>().find(c.verdictText),
+                  std::string::npos)
+            << run.output;
 
     std::vector<std::pair<std::string, std::string>> lines;
     std::map<std::string, std::string> values;
@@ -1154,6 +1216,10 @@ TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
          "was started from holds the game's program. Move everything in the check's folder "
          "(Jukelo's package) into the game folder, the folder that holds the game's .exe; then "
          "put jukelo-check.exe into the game folder and start it there."},
+        {"no game and no package anywhere", elsewhere.str(), elsewhere.str(), "",
+         "no game found: neither the check's own folder, nor the one above it, nor the one it "
+         "was started from holds the game's program. Put jukelo-check.exe into the game folder "
+         "and start it there."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
