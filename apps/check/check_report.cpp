@@ -93,10 +93,10 @@ void PrintText(const char* program, const std::string& gameDir,
                 if (line.mark != mark) continue;
                 if (!titled) std::printf("\n%s\n", section.title.c_str());
                 titled = true;
-                const std::string text = ShownPath(AsUtf8(line.text));
+                const std::string text = ShownPath(line.utf8 ? line.text : AsUtf8(line.text));
                 std::printf("  %-8s %s\n", MarkWord(line.mark), text.c_str());
                 for (const std::string& detail : line.details)
-                    std::printf("           %s\n", AsUtf8(detail).c_str());
+                    std::printf("           %s\n", (line.utf8 ? detail : AsUtf8(detail)).c_str());
                 if (mark == CheckMark::Problem) problems.push_back(text);
             }
         }
@@ -111,7 +111,7 @@ void PrintText(const char* program, const std::string& gameDir,
 
 void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    nlohmann::ordered_json report = {{"gameDir", gameDir},
+    nlohmann::ordered_json report = {{"gameDir", AsUtf8(gameDir)},
                                      {"sections", nlohmann::ordered_json::array()}};
     for (const CheckSection& section : sections) {
         nlohmann::ordered_json lines = nlohmann::ordered_json::array();
@@ -119,13 +119,14 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
             nlohmann::ordered_json entry = {{"mark", MarkWord(line.mark)}, {"text", line.text}};
             if (!line.details.empty()) entry["details"] = line.details;
             if (!line.facts.is_null()) entry["facts"] = line.facts;
+            if (!line.utf8) MakeUtf8(entry);
             lines.push_back(entry);
         }
-        report["sections"].push_back({{"title", section.title}, {"lines", lines}});
+        report["sections"].push_back({{"title", AsUtf8(section.title)}, {"lines", lines}});
     }
-    report["verdict"] = {
-        {"mark", MarkWord(verdict.mark)}, {"text", verdict.text}, {"exitCode", verdict.exitCode}};
-    MakeUtf8(report);
+    report["verdict"] = {{"mark", MarkWord(verdict.mark)},
+                         {"text", AsUtf8(verdict.text)},
+                         {"exitCode", verdict.exitCode}};
     std::printf("%s\n", report.dump(2).c_str());
 }
 

@@ -40,6 +40,9 @@ struct CheckLine {
     std::string text;
     std::vector<std::string> details = {};
     nlohmann::ordered_json facts = nullptr;
+    // Text, details and facts are UTF-8 already (names as the disk spells
+    // them); otherwise they are the plug-in's Windows-1252.
+    bool utf8 = false;
 };
 
 struct CheckSection {

@@ -202,6 +202,12 @@ void ScanPlaylistStation(FolderStation& station) {
     const bool cached = HostDigitalDriver() != nullptr;
     if (cached) BeginStationCache(index);
     ScanContext scan{&station, index, nullptr, 0};
-    VisitPlaylistFile(station, AddTrack, &scan, nullptr);
+    station.playlistWalk = PlaylistWalk{};
+    VisitPlaylistFile(station, AddTrack, &scan, &station.playlistWalk);
     if (cached) FinishStationCache(index, scan.filesNoted);
+}
+
+void PlaylistFileName(const FolderStation& station, char* out, size_t size) {
+    std::snprintf(out, size, "%s%s", station.name != nullptr ? station.name : "",
+                  station.playlistUtf8 ? ".m3u8" : ".m3u");
 }

@@ -97,6 +97,7 @@ struct CheckCase {
     std::string environment = "";  // before the command; "{dir}" is the game folder
     std::string verdictText = "";  // a part of the verdict's text
     bool wholeVerdict = false;     // verdictText is the verdict's whole text
+    bool linesInOrder = false;     // the lines stand in the report in this order
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
@@ -439,14 +440,15 @@ std::vector<CheckCase> Cases() {
          0,
          "ok",
          {{"ok",
-           "\"??\": 1 track (its folder's name has letters outside the Western code page: the "
-           "plug-in reaches it by its short name)"}}},
+           "\"\u65E5\u672C\" (short name __~1): 1 track (its folder's name has letters "
+           "outside the Western code page: the plug-in reaches it by its short name)"}}},
         {"station folder named outside the Western code page, no short names",
          [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
          0,
          "warning",
          {{"warning",
-           "\"??\": no playable track: the folder's name has letters outside the Western code "
+           "\"\u65E5\u672C\": no playable track: the folder's name has letters "
+           "outside the Western code "
            "page and its disk keeps no short name for it, so the plug-in cannot open the "
            "folder; rename it with Western letters"}},
          {},
@@ -473,7 +475,8 @@ std::vector<CheckCase> Cases() {
          "warning",
          {{"ok", "station 1, \"Alpha\": 1 track"},
           {"warning",
-           "station 1, \"Alpha\": skips ???.mp3 (its name has letters this system's code page "
+           "station 1, \"Alpha\": skips \u043C\u0438\u0440.mp3 (its name has letters this "
+           "system's code page "
            "lacks and its disk keeps no short name: rename it in plain letters)"}},
          {},
          "--no-short-names"},
@@ -532,6 +535,49 @@ std::vector<CheckCase> Cases() {
           {"warning",
            "station 2, \"Mix\": skips line 4: notes.txt (not an .mp3 file: only .mp3 files play)"},
           {"warning", "station 2, \"Mix\": skips line 5: gone.mp3 (no such file)"}}},
+        {"a playlist named in another script, its entries passed over in line order",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/\u66F2.mp3", Mp3File());
+             g.WriteFile("mp3_stations/\u65E5\u672C Mix.m3u8",
+                         "http://radio.example/live.mp3\r\nAlpha/gone.mp3\r\nAlpha/a.mp3\r\n"
+                         "Alpha/\u043C\u0438\u0440.mp3\r\nAlpha/\u66F2.mp3\r\nnotes.txt\r\n");
+         },
+         0,
+         "warning",
+         {{"ok",
+           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): 2 tracks (its file's name "
+           "has letters outside the Western code page: the plug-in reaches it by its short name)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 1 (a web address: "
+           "only files on a disk play)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 2: gone.mp3 (no "
+           "such file)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 4: "
+           "\u043C\u0438\u0440.mp3 (no such file)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 6: notes.txt (not "
+           "an .mp3 file: only .mp3 files play)"}},
+         {},
+         "",
+         "",
+         "",
+         false,
+         true},
+        {"a playlist saved as UTF-16 by Notepad, and one that is no text",
+         [](const TempDir& g) {
+             std::string notepad = "\xFF\xFE";
+             for (char c : std::string("Alpha\\a.mp3\r\n")) notepad += std::string{c, '\0'};
+             g.WriteFile("mp3_stations/Notepad.m3u", notepad);
+             g.WriteFile("mp3_stations/Song.m3u", Mp3File());
+         },
+         0,
+         "warning",
+         {{"ok", "station 2, \"Notepad\": 1 track"},
+          {"warning",
+           "station 3, \"Song\": no playable track: Song.m3u is no text playlist: its byte 5 is "
+           "0, which no text holds, so none of its lines is read"}}},
         {"no stations folder",
          [](const TempDir& g) { Remove(g, "mp3_stations"); },
          0,
@@ -1087,12 +1133,15 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
                 for (const json& value : line["facts"]["values"])
                     values[value["key"]] = value["value"];
         }
+    auto from = lines.begin();
     for (const Expected& expected : c.lines) {
         const std::string text = Replace(expected.text, "{dir}", game.str());
-        const bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.first == expected.mark && line.second.find(text) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << expected.mark << ": " << text << "\n" << run.output;
+        const auto found =
+            std::find_if(c.linesInOrder ? from : lines.begin(), lines.end(), [&](const auto& line) {
+                return line.first == expected.mark && line.second.find(text) != std::string::npos;
+            });
+        EXPECT_NE(found, lines.end()) << expected.mark << ": " << text << "\n" << run.output;
+        if (found != lines.end()) from = found + 1;
     }
     for (const auto& [key, value] : c.values) EXPECT_EQ(values[key], value) << key;
     // A complete game has nothing to warn about; elsewhere only what is expected.
