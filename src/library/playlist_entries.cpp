@@ -356,6 +356,10 @@ void PlaylistFileNotice(const char* fileName, const PlaylistWalk& walk, char* ou
                       "%s is no text playlist: its %s %zu is 0, which no text holds, so none of "
                       "its lines is read",
                       fileName, walk.utf16 ? "UTF-16 character at byte" : "byte", walk.binaryByte);
+    else if (walk.pastBound && walk.lines == 1)
+        std::snprintf(out, size,
+                      "%s passes the 4 MB a playlist may hold: only its first line is read",
+                      fileName);
     else if (walk.pastBound)
         std::snprintf(out, size,
                       "%s passes the 4 MB a playlist may hold: only its first %d lines are read",

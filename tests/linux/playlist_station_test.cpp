@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,21 @@ TEST_F(PlaylistStation, RelativeEntriesPlayInAGameFolderNamedWithWesternLetters)
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(Titles(*found), station.titles);
     }
+}
+
+// The start-up log says what keeps a playlist from being read whole, with
+// the playlist's name, under its station's line.
+TEST_F(PlaylistStation, TheLogNamesAPlaylistThatIsNoText) {
+    game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    game.WriteFile("mp3_stations/Song.m3u8", std::string("ID3\x04\0\0\0\0\0\0", 10));
+    game.MakeDir("scripts");
+    StartGame(true);
+    std::ifstream in(game.path() / "scripts" / "jukelo.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("station 2 \"Song\": 0 tracks\r\n  Song.m3u8 is no text playlist: its "
+                       "byte 5 is 0, which no text holds, so none of its lines is read\r\n"),
+              std::string::npos)
+        << log;
 }
 
 // A playlist counts toward the ten stations like a folder, in the folder's
