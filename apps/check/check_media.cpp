@@ -179,18 +179,19 @@ std::string OtherAudioFiles(const std::string& folder) {
 // by.
 void AddFolderStation(const ReportStation& station, CheckSection& section) {
     const std::string name = station.realName.empty() ? U(station.name) : station.realName;
-    const std::string head = "station " + std::to_string(station.index + 1) + ", " + Quoted(name) +
-                             (station.shortName.empty() || station.realName.empty()
-                                  ? ""
-                                  : " (short name " + station.shortName + ")") +
-                             ": ";
+    const std::string head =
+        "station " + std::to_string(station.index + 1) + ", " + Quoted(name) + ": ";
     const auto add = [&](CheckMark mark, std::string text, std::vector<std::string> details = {},
                          nlohmann::ordered_json facts = nullptr) {
         section.lines.push_back(
             {mark, std::move(text), std::move(details), std::move(facts), true});
     };
     nlohmann::ordered_json tracks = nlohmann::ordered_json::array();
+    // The short name stands under the line: each volume makes its own, so
+    // the line itself says the same on every system.
     std::vector<std::string> details;
+    if (!station.shortName.empty() && !station.realName.empty())
+        details.push_back("reached by its short name " + station.shortName);
     const auto json = [](const std::optional<std::string>& text) {
         return text ? nlohmann::ordered_json(U(*text)) : nlohmann::ordered_json(nullptr);
     };

@@ -440,7 +440,7 @@ std::vector<CheckCase> Cases() {
          0,
          "ok",
          {{"ok",
-           "\"\u65E5\u672C\" (short name __~1): 1 track (its folder's name has letters "
+           "\"\u65E5\u672C\": 1 track (its folder's name has letters "
            "outside the Western code page: the plug-in reaches it by its short name)"}}},
         {"station folder named outside the Western code page, no short names",
          [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
@@ -545,19 +545,19 @@ std::vector<CheckCase> Cases() {
          0,
          "warning",
          {{"ok",
-           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): 2 tracks (its file's name "
+           "\"\u65E5\u672C Mix\": 2 tracks (its file's name "
            "has letters outside the Western code page: the plug-in reaches it by its short name)"},
           {"warning",
-           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 1 (a web address: "
+           "\"\u65E5\u672C Mix\": skips line 1 (a web address: "
            "only files on a disk play)"},
           {"warning",
-           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 2: gone.mp3 (no "
+           "\"\u65E5\u672C Mix\": skips line 2: gone.mp3 (no "
            "such file)"},
           {"warning",
-           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 4: "
+           "\"\u65E5\u672C Mix\": skips line 4: "
            "\u043C\u0438\u0440.mp3 (no such file)"},
           {"warning",
-           "\"\u65E5\u672C Mix\" (short name __MIX~1.M3U): skips line 6: notes.txt (not "
+           "\"\u65E5\u672C Mix\": skips line 6: notes.txt (not "
            "an .mp3 file: only .mp3 files play)"}},
          {},
          "",
