@@ -58,3 +58,9 @@ bool CheckIsReadOnlyFile(const std::string& path);
 // protected `folder` (a full path): the user's VirtualStore copy of it, or
 // none when the folder is not protected or Windows does not redirect writes.
 std::optional<std::string> CheckVirtualStoreOf(const std::string& folder);
+
+// The name, in UTF-8 and as the disk spells it, of the one entry of the
+// plug-in's folder `folder` that the plug-in knows as `name`: by its
+// code-page form ("?" for each letter the code page lacks) or by its short
+// name, letter case aside. None when no entry, or more than one, answers.
+std::optional<std::string> CheckRealName(const std::string& folder, const std::string& name);

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 
 #include "apps/check/check_disk.h"
 #include "apps/check/virtual_store.h"
 #include "backends/posix/posix_paths.h"
 #include "backends/posix/posix_read_only.h"
+#include "backends/posix/posix_short_names.h"
+#include "backends/posix/posix_text.h"
+#include "backends/posix/utf8_text.h"
 
 const char CheckPathSeparator = '/';
 
@@ -96,4 +100,37 @@ std::optional<std::string> CheckVirtualStoreOf(const std::string& folder) {
         if (const char* value = std::getenv(name)) roots.push_back(value);
     const char* localAppData = std::getenv("LOCALAPPDATA");
     return VirtualStorePath(folder, roots, localAppData ? localAppData : "", '/');
+}
+
+namespace {
+
+bool SameLettersAsideCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCp1252(uint8_t(a[i])) != FoldCp1252(uint8_t(b[i]))) return false;
+    return true;
+}
+
+bool IsUtf8(const std::string& name) {
+    for (size_t at = 0, length = 0; at < name.size(); at += length)
+        if (NextUtf8(name, at, &length) == InvalidUtf8) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckRealName(const std::string& folder, const std::string& name) {
+    const std::string disk = ResolveHostPath(folder.c_str());
+    const std::map<std::string, std::string> shortNames = ShortNamesIn(disk);
+    std::optional<std::string> found;
+    for (const CheckFolderEntry& entry : CheckListFolder(disk)) {
+        const auto shortName = shortNames.find(entry.name);
+        if (DiskNameToAnsi(entry.name) != name &&
+            (shortName == shortNames.end() || !SameLettersAsideCase(shortName->second, name)))
+            continue;
+        if (found) return std::nullopt;
+        // A name saved in the code page is no UTF-8: it reads as it was meant.
+        found = IsUtf8(entry.name) ? entry.name : AnsiToDiskName(entry.name);
+    }
+    return found;
 }

@@ -117,6 +117,7 @@ std::optional<LastStart> CheckLastLog(const std::string& gameDir) {
         line.mark = CheckMark::Problem;
         line.text = shown + ": " + happened + outcome.reason;
         last.stopped = happened + outcome.reason;
+        last.reason = outcome.reason;
     }
     last.section = CheckSection{"Last start-up", {line}};
     return last;

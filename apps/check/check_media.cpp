@@ -14,6 +14,7 @@
 
 #include "apps/check/check_report.h"
 #include "apps/check/station_report.h"
+#include "backends/sim/sim_code_page.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
@@ -21,6 +22,7 @@
 #include "core/stream_api.h"
 #include "formats/texture_dictionary_format.h"
 #include "library/name_list.h"
+#include "library/playlist_entries.h"
 #include "library/station_discovery.h"
 #include "library/track_scan.h"
 
@@ -93,10 +95,25 @@ std::string Duration(int32_t ms) {
     return text;
 }
 
+// The plug-in's Windows-1252 text in UTF-8, as the report shows it.
+std::string U(const std::string& text) { return SimHostTextToUtf8(text); }
+
+std::optional<std::string> U(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return U(*text);
+}
+
+// A file's name as the player knows it: as the disk spells it where the check
+// knows that, else the plug-in's own reading.
+std::string ShownFile(const std::string& file, const std::string& realFile) {
+    return realFile.empty() ? U(file) : realFile;
+}
+
 std::string TrackLine(const ReportTrack& track) {
-    std::string line = track.file + ": " + track.title.value_or(track.file);
-    if (track.artist && !track.artist->empty()) line += " / " + *track.artist;
-    if (track.album && !track.album->empty()) line += " / " + *track.album;
+    const std::string file = ShownFile(track.file, track.realFile);
+    std::string line = file + ": " + U(track.title).value_or(file);
+    if (track.artist && !track.artist->empty()) line += " / " + U(*track.artist);
+    if (track.album && !track.album->empty()) line += " / " + U(*track.album);
     line += ", " + Duration(track.lengthMs);
     // A name the code page cannot spell plays through the short name the
     // disk keeps for it.
@@ -157,69 +174,95 @@ std::string OtherAudioFiles(const std::string& folder) {
     return text;
 }
 
+// Every line of a station is UTF-8: names with letters the code page lacks
+// show as the disk spells them, with the short name the plug-in reaches them
+// by.
 void AddFolderStation(const ReportStation& station, CheckSection& section) {
+    const std::string name = station.realName.empty() ? U(station.name) : station.realName;
     const std::string head =
-        "station " + std::to_string(station.index + 1) + ", " + Quoted(station.name) + ": ";
+        "station " + std::to_string(station.index + 1) + ", " + Quoted(name) + ": ";
+    const auto add = [&](CheckMark mark, std::string text, std::vector<std::string> details = {},
+                         nlohmann::ordered_json facts = nullptr) {
+        section.lines.push_back(
+            {mark, std::move(text), std::move(details), std::move(facts), true});
+    };
     nlohmann::ordered_json tracks = nlohmann::ordered_json::array();
+    // The short name stands under the line: each volume makes its own, so
+    // the line itself says the same on every system.
     std::vector<std::string> details;
+    if (!station.shortName.empty() && !station.realName.empty())
+        details.push_back("reached by its short name " + station.shortName);
+    const auto json = [](const std::optional<std::string>& text) {
+        return text ? nlohmann::ordered_json(U(*text)) : nlohmann::ordered_json(nullptr);
+    };
     for (const ReportTrack& track : station.tracks) {
         details.push_back(TrackLine(track));
-        tracks.push_back(
-            {{"file", track.file},
-             {"title", track.title ? nlohmann::ordered_json(*track.title) : nullptr},
-             {"artist", track.artist ? nlohmann::ordered_json(*track.artist) : nullptr},
-             {"album", track.album ? nlohmann::ordered_json(*track.album) : nullptr},
-             {"lengthMs", track.lengthMs}});
+        tracks.push_back({{"file", ShownFile(track.file, track.realFile)},
+                          {"title", json(track.title)},
+                          {"artist", json(track.artist)},
+                          {"album", json(track.album)},
+                          {"lengthMs", track.lengthMs}});
     }
     nlohmann::ordered_json skipped = nlohmann::ordered_json::array();
     for (const ReportSkipped& file : station.skipped)
-        skipped.push_back({{"file", file.file}, {"reason", file.reason}});
-    const nlohmann::ordered_json facts = {{"station", station.index + 1},
-                                          {"name", station.name},
-                                          {"tracks", tracks},
-                                          {"skipped", skipped}};
+        skipped.push_back({{"file", ShownFile(file.file, file.realFile)}, {"reason", file.reason}});
+    // What keeps a playlist file from being read whole, named as the player
+    // named it.
+    char notice[PlatformMaxPath * 4 + 160] = "";
+    if (station.playlist) {
+        const std::string file =
+            station.realName.empty()
+                ? U(station.playlistFile)
+                : station.realName +
+                      station.playlistFile.substr(station.playlistFile.find_last_of('.'));
+        PlaylistFileNotice(file.c_str(), station.playlistWalk, notice, sizeof notice);
+    }
+    nlohmann::ordered_json facts = {
+        {"station", station.index + 1}, {"name", name}, {"tracks", tracks}, {"skipped", skipped}};
+    if (!station.shortName.empty()) facts["shortName"] = station.shortName;
+    if (notice[0] != '\0') facts["playlistNotice"] = notice;
     const size_t count = station.tracks.size();
     // A folder name the code page cannot hold reaches the plug-in by its
     // short name; without one the path keeps a "?" for each such letter, and
     // no folder has that name.
     const bool unreachedFolder =
         station.path && !station.playlist && station.path->find('?') != std::string::npos;
-    const bool viaShortName =
-        !station.playlist && station.name.find('?') != std::string::npos && !unreachedFolder;
+    const bool viaShortName = station.name.find('?') != std::string::npos && !unreachedFolder;
+    const char* what = station.playlist ? "file" : "folder";
     if (count == 0 && unreachedFolder)
-        section.lines.push_back(
-            {CheckMark::Warning,
-             head + "no playable track: the folder's name has letters outside the Western code "
-                    "page and its disk keeps no short name for it, so the plug-in cannot open the "
-                    "folder; rename it with Western letters",
-             details, facts});
+        add(CheckMark::Warning,
+            head +
+                "no playable track: the folder's name has letters outside the Western code "
+                "page and its disk keeps no short name for it, so the plug-in cannot open the "
+                "folder; rename it with Western letters",
+            details, facts);
+    else if (count == 0 && notice[0] != '\0')
+        add(CheckMark::Warning, head + "no playable track: " + notice, details, facts);
     else if (count == 0)
-        section.lines.push_back(
-            {CheckMark::Warning,
-             head + "no playable track; the station stays in the ring, silent" +
-                 (station.path && !station.playlist ? WhyNoTrack(*station.path) : ""),
-             details, facts});
+        add(CheckMark::Warning,
+            head + "no playable track; the station stays in the ring, silent" +
+                (station.path && !station.playlist ? U(WhyNoTrack(*station.path)) : ""),
+            details, facts);
     else
-        section.lines.push_back(
-            {CheckMark::Ok,
-             head + std::to_string(count) + (count == 1 ? " track" : " tracks") +
-                 (viaShortName ? " (its folder's name has letters outside the Western "
-                                 "code page: the plug-in reaches it by its short name)"
-                               : ""),
-             details, facts});
+        add(CheckMark::Ok,
+            head + std::to_string(count) + (count == 1 ? " track" : " tracks") +
+                (viaShortName ? std::string(" (its ") + what +
+                                    "'s name has letters outside the Western code page: the "
+                                    "plug-in reaches it by its short name)"
+                              : ""),
+            details, facts);
+    if (count > 0 && notice[0] != '\0') add(CheckMark::Warning, head + notice);
     if (count > 0 && station.path && !station.playlist)
         if (const std::string others = OtherAudioFiles(*station.path); !others.empty())
-            section.lines.push_back(
-                {CheckMark::Warning,
-                 head + "also holds " + others + ", which do not play: only .mp3 files play"});
+            add(CheckMark::Warning,
+                head + "also holds " + U(others) + ", which do not play: only .mp3 files play");
     for (const ReportSkipped& file : station.skipped) {
+        const std::string shown = ShownFile(file.file, file.realFile);
         if (std::string_view(file.reason) == "cannot be streamed")
-            section.lines.push_back(
-                {CheckMark::Warning,
-                 head + "skips " + file.file + ": this file is empty or damaged: copy it again"});
+            add(CheckMark::Warning,
+                head + "skips " + shown + ": this file is empty or damaged: copy it again");
         else
-            section.lines.push_back(
-                {CheckMark::Warning, head + "skips " + file.file + " (" + file.reason + ")"});
+            add(CheckMark::Warning, head + "skips " + shown + " (" + file.reason + ")");
     }
 }
 

@@ -1,6 +1,7 @@
 // The check's first two sections: the host executable and its release, and
 // the plug-in's own file where plug-in loaders look for it.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -156,12 +157,36 @@ CheckSection CheckHostExecutable(const std::string& gameDir, const std::string& 
                                  {{"file", nullptr}, {"release", nullptr}}});
         return section;
     }
+    // A player who keeps the 1.1 patch beside the game's 1.0 program starts
+    // the one Jukelo plays in: that one is checked, and the others are named
+    // with the game's version each is.
+    const auto supported = std::find_if(marked.begin(), marked.end(), [](const ProgramFile& p) {
+        return p.release == SupportedHostRelease;
+    });
+    const bool anySupported = supported != marked.end();
+    if (anySupported) std::rotate(marked.begin(), supported, supported + 1);
     DescribeHost(marked.front(), section.lines);
-    if (marked.size() > 1)
-        section.lines.push_back(
-            {CheckMark::Warning, "several programs carry a release marker (" + NameList(marked) +
-                                     "): the plug-in runs in whichever is started; checked " +
-                                     FileNameOf(marked.front().path)});
+    if (marked.size() > 1) {
+        std::string releases;
+        bool allSupported = true;
+        for (const ProgramFile& program : marked) {
+            const char* version = HostReleaseName(program.release);
+            releases +=
+                (releases.empty() ? "" : "; ") + FileNameOf(program.path) + " is the game's " +
+                (version != nullptr ? version : "release " + std::to_string(program.release));
+            allSupported = allSupported && program.release == SupportedHostRelease;
+        }
+        const std::string checked = FileNameOf(marked.front().path);
+        std::string where;
+        if (allSupported)
+            where = "The plug-in runs in whichever is started; checked " + checked;
+        else if (anySupported)
+            where = "The plug-in runs only in " + checked + ": start that one to play with Jukelo";
+        else
+            where = "The plug-in runs in none of them; checked " + checked;
+        section.lines.push_back({CheckMark::Warning, "several programs carry a release marker: " +
+                                                         releases + ". " + where});
+    }
     if (!unmarked.empty())
         section.lines.push_back(
             {CheckMark::Ok, "not the host (no release marker): " + NameList(unmarked)});

@@ -36,24 +36,27 @@ struct Verdict {
     int exitCode;
 };
 
-// `stopped`: why the last start's log says the plug-in did not run; that
-// decides, whatever else was found.
-Verdict Judge(const std::vector<CheckSection>& sections, const std::string& stopped) {
-    int problems = 0, warnings = 0;
+// `last.stopped`: why the last start's log says the plug-in did not run; that
+// decides, whatever else was found. A problem line that gives the log's own
+// reason (its line in the log's section, the refused release in the host's)
+// is that one problem, not another.
+Verdict Judge(const std::vector<CheckSection>& sections, const LastStart& last) {
+    int problems = 0, others = 0, warnings = 0;
     for (const CheckSection& section : sections)
         for (const CheckLine& line : section.lines) {
             problems += line.mark == CheckMark::Problem;
             warnings += line.mark == CheckMark::Warning;
+            others += line.mark == CheckMark::Problem &&
+                      (last.reason.empty() || line.text.find(last.reason) == std::string::npos);
         }
     auto count = [](int n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
-    if (!stopped.empty())
+    if (!last.stopped.empty())
         return {
             CheckMark::Problem,
-            "the plug-in will not run: " + stopped +
-                (problems > 1 ? " (and fix the " + count(problems - 1, "other problem") + " above)"
-                              : ""),
+            "the plug-in will not run: " + last.stopped +
+                (others > 0 ? " (and fix the " + count(others, "other problem") + " above)" : ""),
             ExitStopped};
     if (problems > 0)
         return {CheckMark::Problem,
@@ -90,10 +93,10 @@ void PrintText(const char* program, const std::string& gameDir,
                 if (line.mark != mark) continue;
                 if (!titled) std::printf("\n%s\n", section.title.c_str());
                 titled = true;
-                const std::string text = ShownPath(AsUtf8(line.text));
+                const std::string text = ShownPath(line.utf8 ? line.text : AsUtf8(line.text));
                 std::printf("  %-8s %s\n", MarkWord(line.mark), text.c_str());
                 for (const std::string& detail : line.details)
-                    std::printf("           %s\n", AsUtf8(detail).c_str());
+                    std::printf("           %s\n", (line.utf8 ? detail : AsUtf8(detail)).c_str());
                 if (mark == CheckMark::Problem) problems.push_back(text);
             }
         }
@@ -108,7 +111,7 @@ void PrintText(const char* program, const std::string& gameDir,
 
 void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sections,
                const Verdict& verdict) {
-    nlohmann::ordered_json report = {{"gameDir", gameDir},
+    nlohmann::ordered_json report = {{"gameDir", AsUtf8(gameDir)},
                                      {"sections", nlohmann::ordered_json::array()}};
     for (const CheckSection& section : sections) {
         nlohmann::ordered_json lines = nlohmann::ordered_json::array();
@@ -116,13 +119,14 @@ void PrintJson(const std::string& gameDir, const std::vector<CheckSection>& sect
             nlohmann::ordered_json entry = {{"mark", MarkWord(line.mark)}, {"text", line.text}};
             if (!line.details.empty()) entry["details"] = line.details;
             if (!line.facts.is_null()) entry["facts"] = line.facts;
+            if (!line.utf8) MakeUtf8(entry);
             lines.push_back(entry);
         }
-        report["sections"].push_back({{"title", section.title}, {"lines", lines}});
+        report["sections"].push_back({{"title", AsUtf8(section.title)}, {"lines", lines}});
     }
-    report["verdict"] = {
-        {"mark", MarkWord(verdict.mark)}, {"text", verdict.text}, {"exitCode", verdict.exitCode}};
-    MakeUtf8(report);
+    report["verdict"] = {{"mark", MarkWord(verdict.mark)},
+                         {"text", AsUtf8(verdict.text)},
+                         {"exitCode", verdict.exitCode}};
     std::printf("%s\n", report.dump(2).c_str());
 }
 
@@ -143,7 +147,7 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
     SimResetHost(config);
 
     std::vector<CheckSection> sections;
-    std::string stopped;
+    LastStart last;
     if (!options.found.empty())
         sections.push_back({"Game folder",
                             {{CheckMark::Ok,
@@ -162,15 +166,15 @@ int CheckInstallation(const char* program, const std::string& gameDir, const std
         sections.push_back(CheckSettings(gameDir, options.settings));
         if (CheckSection writes = CheckPluginWrites(gameDir); !writes.lines.empty())
             sections.push_back(std::move(writes));
-        if (std::optional<LastStart> last = CheckLastLog(gameDir)) {
-            sections.push_back(std::move(last->section));
-            stopped = last->stopped;
+        if (std::optional<LastStart> found = CheckLastLog(gameDir)) {
+            sections.push_back(found->section);
+            last = std::move(*found);
         }
     }
     ResetPluginToLoaded();
     CheckDiskReadOnly(false);
 
-    const Verdict verdict = Judge(sections, stopped);
+    const Verdict verdict = Judge(sections, last);
     if (options.json)
         PrintJson(gameDir, sections, verdict);
     else

@@ -40,6 +40,9 @@ struct CheckLine {
     std::string text;
     std::vector<std::string> details = {};
     nlohmann::ordered_json facts = nullptr;
+    // Text, details and facts are UTF-8 already (names as the disk spells
+    // them); otherwise they are the plug-in's Windows-1252.
+    bool utf8 = false;
 };
 
 struct CheckSection {
@@ -77,6 +80,9 @@ CheckSection CheckPluginWrites(const std::string& gameDir);
 struct LastStart {
     CheckSection section;
     std::string stopped;  // empty when it ran or the log is of an earlier start
+    // The log's own words for why, which a line of another section may repeat
+    // (the host's release refused): the same problem, not another.
+    std::string reason;
 };
 // None when the plug-in has written no log for the game folder.
 std::optional<LastStart> CheckLastLog(const std::string& gameDir);

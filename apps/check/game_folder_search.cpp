@@ -62,20 +62,24 @@ GameFolderSearch FindGameFolder(const std::string& ownFolder, const std::string&
     return search;
 }
 
-int ReportNoGameFolder(const char* program, const char* howToStart,
-                       const GameFolderSearch& search, bool json) {
+int ReportNoGameFolder(const char* program, const char* howToStart, const GameFolderSearch& search,
+                       bool json) {
     // The check's own folder may be the package unpacked somewhere else than
     // into the game folder: say what belongs where.
     const std::string& own = search.looked.empty() ? std::string() : search.looked.front();
     const bool package = !own.empty() && (!FindPluginCopies(own).empty() ||
                                           SubfolderNamed(own, "mp3_stations").has_value());
+    // The advice goes on a sentence after "then", or starts one of its own.
+    std::string advice = howToStart;
+    if (!package && !advice.empty() && advice[0] >= 'a' && advice[0] <= 'z')
+        advice[0] = char(advice[0] - 'a' + 'A');
     const std::string text =
         "no game found: neither the check's own folder, nor the one above it, nor the one it was "
         "started from holds the game's program. " +
         (package ? "Move everything in the check's folder (Jukelo's package) into the game "
                    "folder, the folder that holds the game's .exe; then " +
-                       std::string(howToStart)
-                 : std::string(howToStart));
+                       advice
+                 : advice);
     if (json) {
         const nlohmann::ordered_json report = {
             {"gameDir", nullptr},

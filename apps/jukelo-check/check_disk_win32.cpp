@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 #include "apps/check/check_disk.h"
 #include "apps/check/virtual_store.h"
+#include "core/platform.h"
 
 const char CheckPathSeparator = '\\';
 
@@ -110,4 +112,44 @@ std::optional<std::string> CheckVirtualStoreOf(const std::string& folder) {
     for (const char* name : {"ProgramFiles", "ProgramFiles(x86)"})
         if (const std::string value = Environment(name); !value.empty()) roots.push_back(value);
     return VirtualStorePath(folder, roots, Environment("LOCALAPPDATA"), '\\');
+}
+
+namespace {
+
+std::string Utf8Of(const wchar_t* wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return std::string();
+    std::string out(size_t(size - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+// The listing by wide names, each read in the code page by the plug-in's own
+// conversion, so that the form compared is the one the plug-in's listing gave.
+std::optional<std::string> CheckRealName(const std::string& folder, const std::string& name) {
+    wchar_t pattern[MAX_PATH + 3];
+    const int length = MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, pattern, MAX_PATH + 1);
+    if (length <= 0) return std::nullopt;
+    std::wcscat(pattern, L"\\*");
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(pattern, &found);
+    if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> real;
+    bool several = false;
+    do {
+        char ansi[MAX_PATH + 1];
+        char shortName[14];
+        PlatformWideToAnsi(reinterpret_cast<const uint16_t*>(found.cFileName), ansi, sizeof ansi);
+        PlatformWideToAnsi(reinterpret_cast<const uint16_t*>(found.cAlternateFileName), shortName,
+                           sizeof shortName);
+        if (name != ansi && (shortName[0] == '\0' || lstrcmpiA(shortName, name.c_str()) != 0))
+            continue;
+        several = real.has_value();
+        real = Utf8Of(found.cFileName);
+    } while (!several && FindNextFileW(find, &found));
+    FindClose(find);
+    if (several) return std::nullopt;
+    return real;
 }

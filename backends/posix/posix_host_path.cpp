@@ -25,14 +25,9 @@ HostPathForm Give(const std::string& path, HostPathForm form, char* out, size_t 
     return form;
 }
 
-// The file on this disk: a UTF-8 path names its steps as the disk spells
-// them; a code-page path is looked up as Windows would.
+// The file on this disk, each step looked up as Windows would.
 std::string DiskPathOf(const char* path, bool utf8) {
-    if (!utf8) return ResolveHostPath(path);
-    std::string disk = path;
-    for (char& c : disk)
-        if (c == '\\') c = '/';
-    return disk;
+    return utf8 ? ResolveUtf8Path(path) : ResolveHostPath(path);
 }
 
 // The path with its steps by their short names: every step, or only those
@@ -70,7 +65,9 @@ HostPathForm PlatformHostPathOf(const char* path, bool utf8, char* out, size_t o
     if (outSize == 0) return HostPathForm::TooLong;
     out[0] = '\0';
     bool lossless = true;
-    const std::string ansi = utf8 ? DiskNameToAnsi(path, &lossless) : std::string(path);
+    // Bytes of a UTF-8 path that are no UTF-8 name no letter, as on Windows:
+    // such a path is never whole, and no file on the disk has its name.
+    const std::string ansi = utf8 ? Utf8ToAnsi(path, &lossless) : std::string(path);
     if (lossless && Fits(ansi, outSize)) return Give(ansi, HostPathForm::Whole, out, outSize);
 
     const std::string disk = DiskPathOf(path, utf8);

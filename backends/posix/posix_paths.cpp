@@ -43,9 +43,8 @@ bool FindAnsiName(const std::string& folder, const std::string& name, std::strin
     return matched;
 }
 
-}  // namespace
-
-std::string ResolveHostPath(const char* hostPath) {
+// `utf8`: the path's names are UTF-8, else Windows-1252.
+std::string ResolvePath(const char* hostPath, bool utf8) {
     std::string result;
     std::string component;
     const std::string path = hostPath == nullptr ? "" : hostPath;
@@ -61,15 +60,17 @@ std::string ResolveHostPath(const char* hostPath) {
             // Most names on the disk are the UTF-8 form of the plug-in's
             // spelling; only other spellings need a look through the folder.
             // A name that is not there yet gets the form it will be created in.
-            const std::string utf8 = joined + AnsiToDiskName(name);
-            if (Exists(utf8))
-                candidate = utf8;
-            else if (FindAnsiName(result.empty() ? "." : result, name, &actual))
+            bool spelled = true;
+            const std::string ansi = utf8 ? Utf8ToAnsi(name, &spelled) : name;
+            const std::string disk = joined + (utf8 ? name : AnsiToDiskName(name));
+            if (Exists(disk))
+                candidate = disk;
+            else if (spelled && FindAnsiName(result.empty() ? "." : result, ansi, &actual))
                 candidate = joined + actual;
             else if (FindByShortName(result.empty() ? "." : result, name, &actual))
                 candidate = joined + actual;
             else
-                candidate = utf8;
+                candidate = disk;
         }
         result = candidate;
     };
@@ -85,3 +86,9 @@ std::string ResolveHostPath(const char* hostPath) {
     append(component);
     return result;
 }
+
+}  // namespace
+
+std::string ResolveHostPath(const char* hostPath) { return ResolvePath(hostPath, false); }
+
+std::string ResolveUtf8Path(const char* utf8Path) { return ResolvePath(utf8Path, true); }

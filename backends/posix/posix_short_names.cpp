@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -88,8 +89,18 @@ bool SameShortName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string UpperAscii(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return upper;
+}
+
 // Every entry of the folder with its short name, in the byte order of the
-// long names; empty when the folder cannot be read.
+// long names; empty when the folder cannot be read. Windows skips a number
+// whose name an entry of the folder already holds, letter case aside: a name
+// that is a valid short name itself holds it whatever its place in the order,
+// since it can have no other.
 std::vector<std::pair<std::string, std::string>> ShortNames(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
@@ -97,7 +108,10 @@ std::vector<std::pair<std::string, std::string>> ShortNames(const std::string& f
         ::closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    std::map<std::pair<std::string, std::string>, int> taken;
+    std::set<std::string> taken;
+    for (const std::string& name : names)
+        if (IsValidShortName(name)) taken.insert(UpperAscii(name));
+    std::map<std::pair<std::string, std::string>, int> numbers;
     std::vector<std::pair<std::string, std::string>> result;
     for (const std::string& name : names) {
         if (IsValidShortName(name)) {
@@ -105,7 +119,11 @@ std::vector<std::pair<std::string, std::string>> ShortNames(const std::string& f
             continue;
         }
         const auto parts = ShortParts(name);
-        result.emplace_back(name, MakeShortName(parts, ++taken[parts]));
+        int& number = numbers[parts];
+        std::string made;
+        do made = MakeShortName(parts, ++number);
+        while (!taken.insert(UpperAscii(made)).second);
+        result.emplace_back(name, made);
     }
     return result;
 }

@@ -10,9 +10,10 @@
 // letter a short name cannot hold as "_", spaces and inner dots dropped), a
 // "~", a number and up to three letters of its extension: "games-日本" is
 // "GAMES-~1". The number counts, in the byte order of the long names, the
-// entries of the folder that share the first letters and extension, so a
-// folder's short names depend on that folder alone and come out the same
-// every time.
+// entries of the folder that share the first letters and extension, and
+// skips a name another entry already holds, as Windows does ("__~1.MP3" beside
+// a real "__~1.MP3" is "__~2.MP3"), so a folder's short names depend on that
+// folder alone and come out the same every time.
 
 // Whether this disk makes short names: on by default, as on a Windows system
 // drive; off for a volume that keeps none (many network shares, drives where

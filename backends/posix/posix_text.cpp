@@ -56,6 +56,17 @@ void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize) {
     }
 }
 
+bool PlatformAnsiToWide(const char* ansi, uint16_t* wide, int wideSize) {
+    if (wide == nullptr || wideSize <= 0) return false;
+    const size_t length = std::strlen(ansi);
+    if (length >= size_t(wideSize)) {
+        wide[0] = 0;
+        return false;
+    }
+    for (size_t i = 0; i <= length; ++i) wide[i] = Cp1252ToUnicode(uint8_t(ansi[i]));
+    return true;
+}
+
 std::string DiskNameToAnsi(std::string_view name, bool* lossless) {
     std::string out;
     out.reserve(name.size());
@@ -74,6 +85,22 @@ std::string DiskNameToAnsi(std::string_view name, bool* lossless) {
         at += length;
     }
     if (lossless != nullptr) *lossless = exact;
+    return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, bool* lossless) {
+    std::string out;
+    bool exact = true;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length;
+        const uint32_t point = NextUtf8(utf8, at, &length);
+        const char byte =
+            point == InvalidUtf8 || point >= 0x10000 ? DefaultCharacter : ToCp1252(uint16_t(point));
+        if (byte == DefaultCharacter && point != uint32_t(DefaultCharacter)) exact = false;
+        out.push_back(byte);
+        at += length;
+    }
+    *lossless = exact;
     return out;
 }
 

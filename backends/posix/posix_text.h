@@ -16,6 +16,11 @@ char UnicodeToCp1252(uint16_t unit);
 // was meant). A character the code page lacks becomes "?", and `lossless`
 // (when given) is then false: Windows could not open a file by that name.
 std::string DiskNameToAnsi(std::string_view name, bool* lossless = nullptr);
+// A text the plug-in holds as UTF-8 (a playlist's entry), in Windows-1252,
+// as Windows converts it: a character the code page lacks, or a byte that
+// is no UTF-8, becomes "?" and makes `lossless` false. Unlike a disk's name,
+// such text never passes bytes through: Windows reads them as no letter.
+std::string Utf8ToAnsi(std::string_view utf8, bool* lossless);
 // A name the plug-in spelled, as a new name on disk.
 std::string AnsiToDiskName(std::string_view ansi);
 // The upper-case form of a Windows-1252 letter, as Windows compares names.

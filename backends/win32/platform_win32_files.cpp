@@ -122,3 +122,12 @@ void PlatformLocalDateTime(char* out, size_t size) {
                   unsigned(now.wMonth), unsigned(now.wDay), unsigned(now.wHour),
                   unsigned(now.wMinute), unsigned(now.wSecond));
 }
+
+bool PlatformAnsiToWide(const char* ansi, uint16_t* wide, int wideSize) {
+    if (wide == nullptr || wideSize <= 0) return false;
+    wide[0] = 0;
+    if (MultiByteToWideChar(CP_ACP, 0, ansi, -1, reinterpret_cast<wchar_t*>(wide), wideSize) > 0)
+        return true;
+    wide[0] = 0;
+    return false;
+}

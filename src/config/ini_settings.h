@@ -3,8 +3,11 @@
 struct IniFile;
 struct SettingKey;
 
-// Where the settings file lives, below the game directory.
-inline constexpr const char* SettingsFileRelativePath = "\\scripts\\jukelo.ini";
+// Where the settings file lives, below the game directory. The game
+// directory ends in its separator already: a leading one here would double
+// it ("game\\scripts\jukelo.ini"), which the file system takes but the log,
+// the check and a player reading them should not see.
+inline constexpr const char* SettingsFileRelativePath = "scripts\\jukelo.ini";
 
 // Start-up's load (LoadSettings) and the reloads while the game runs
 // (ReloadCheck) are in config/settings_reload.h; this is the reading and

@@ -107,6 +107,9 @@ bool PlatformWriteProfileString(const char* section, const char* key, const char
 // UTF-16 to the ANSI code page, unmappable characters as the code page's
 // default character. Writes at most outSize - 1 bytes and a NUL.
 void PlatformWideToAnsi(const uint16_t* wide, char* out, int outSize);
+// The ANSI code page to UTF-16: `wide` gets the text and a 0 unit. False,
+// with `wide` empty, when the text does not fit `wideSize` units.
+bool PlatformAnsiToWide(const char* ansi, uint16_t* wide, int wideSize);
 
 // The 8-bit path by which the host's sound library reaches a file a playlist
 // names. `path` has backslashes and is UTF-8 when `utf8`, else in the code

@@ -5,6 +5,7 @@
 #include "core/calling_convention.h"
 #include "core/host_types.h"
 #include "core/stream_api.h"
+#include "library/playlist_entries.h"
 
 struct TrackRecord;
 
@@ -49,6 +50,9 @@ struct FolderStation {
     // the station when the file is saved anew.
     uint64_t playlistSize = 0;
     uint64_t playlistWriteTime = 0;
+    // What that scan found of the file as a whole, for the start-up log: no
+    // text, or past the size bound.
+    PlaylistWalk playlistWalk = {};
 };
 
 inline constexpr FolderStation ZeroFilledStation = {nullptr, nullptr, false, false, false, 0,

@@ -14,6 +14,7 @@
 #include "core/plugin_status.h"
 #include "core/release_refusal.h"
 #include "library/name_list.h"
+#include "library/playlist_station.h"
 #include "library/track_cache.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
@@ -86,6 +87,13 @@ void LogStations(LogText& log) {
         log.Line("station %d \"%s\": %d track%s", int(s + 1), station.name ? station.name : "",
                  int(station.trackCount), station.trackCount == 1 ? "" : "s");
         if (station.path == nullptr) continue;
+        if (station.playlist) {
+            char file[PlatformMaxPath + 8];
+            char notice[PlatformMaxPath + 160];
+            PlaylistFileName(station, file, sizeof file);
+            PlaylistFileNotice(file, station.playlistWalk, notice, sizeof notice);
+            if (notice[0] != '\0') log.Line("  %s", notice);
+        }
         if (StationEntriesComplete(s)) {
             size_t at = 0;
             CachedTrack entry;

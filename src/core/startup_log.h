@@ -14,7 +14,8 @@
 
 inline constexpr size_t StartupLogLimit = 16 * 1024;
 inline constexpr int StartupLogSkippedShown = 50;
-inline constexpr const char* StartupLogRelativePath = "\\scripts\\jukelo.log";
+// Below the game directory, which ends in its separator.
+inline constexpr const char* StartupLogRelativePath = "scripts\\jukelo.log";
 
 // The lines that say how a start ended, as the check reads them back: the
 // whole line "the plug-in runs", or one of the leads followed by the reason in

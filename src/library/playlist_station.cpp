@@ -46,6 +46,31 @@ void Utf8NameToCodePage(const char* utf8, char* out, int outSize) {
     PlatformWideToAnsi(wide, out, outSize);
 }
 
+// The UTF-8 form of a code-page path; false when it does not fit `size`.
+bool CodePageToUtf8(const char* ansi, char* out, size_t size) {
+    uint16_t wide[PlaylistMaxPathBytes];
+    if (!PlatformAnsiToWide(ansi, wide, int(PlaylistMaxPathBytes))) return false;
+    size_t length = 0;
+    for (size_t i = 0; wide[i] != 0; ++i) {
+        uint32_t point = wide[i];
+        if (point >= 0xD800 && point <= 0xDBFF && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+            point = 0x10000 + ((point - 0xD800) << 10) + (wide[++i] - 0xDC00);
+        const size_t count = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+        if (length + count >= size) return false;
+        if (count == 1) {
+            out[length++] = char(point);
+            continue;
+        }
+        // The lead byte carries the count in its high bits, each further byte six bits.
+        const uint8_t lead = count == 2 ? 0xC0 : count == 3 ? 0xE0 : 0xF0;
+        out[length++] = char(lead | point >> (6 * (count - 1)));
+        for (size_t k = count - 1; k > 0; --k)
+            out[length++] = char(0x80 | (point >> (6 * (k - 1)) & 0x3F));
+    }
+    out[length] = '\0';
+    return true;
+}
+
 // A name cut to the buffer: shown only, never opened.
 void CopyCut(const char* text, char* out, size_t size) {
     const size_t length = std::min(std::strlen(text), size - 1);
@@ -60,9 +85,11 @@ void FolderOf(const char* path, char* out, size_t size) {
     if (cut != nullptr) *cut = '\0';
 }
 
-// The playlist's bytes, up to the size bound, in one heap block; none when
-// the file cannot be read or the heap refuses.
+// The playlist's bytes, up to the size bound and one byte past it, which
+// tells the walk that the file goes on, in one heap block; none when the
+// file cannot be read or the heap refuses.
 char* ReadPlaylistBytes(const char* path, size_t* size) {
+    constexpr size_t Limit = PlaylistMaxBytes + 1;
     std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) return nullptr;
     size_t capacity = 64 * 1024;
@@ -70,8 +97,8 @@ char* ReadPlaylistBytes(const char* path, size_t* size) {
     *size = 0;
     while (bytes != nullptr) {
         *size += std::fread(bytes + *size, 1, capacity - *size, file);
-        if (*size < capacity || capacity == PlaylistMaxBytes) break;
-        capacity = capacity * 2 > PlaylistMaxBytes ? PlaylistMaxBytes : capacity * 2;
+        if (*size < capacity || capacity == Limit) break;
+        capacity = capacity * 2 > Limit ? Limit : capacity * 2;
         char* grown = static_cast<char*>(LibraryReallocate(bytes, capacity));
         if (grown == nullptr) std::free(bytes);
         bytes = grown;
@@ -141,8 +168,18 @@ bool VisitPlaylistFile(const FolderStation& station, PlaylistFileVisitor visit, 
     if (bytes == nullptr) return false;
     char folder[PlaylistMaxPathBytes];
     FolderOf(path, folder, sizeof folder);
+    // The station's path is in the code page; a UTF-8 entry joins its UTF-8
+    // form, never its code-page bytes ("Größe" in the code page is no UTF-8,
+    // and names no folder once the whole path is read as UTF-8). A station's
+    // path fits PlatformMaxPath, and its UTF-8 form fits this buffer.
+    char utf8Folder[PlaylistMaxPathBytes];
+    if (!CodePageToUtf8(folder, utf8Folder, sizeof utf8Folder)) {
+        std::free(bytes);
+        return false;
+    }
     VisitContext outer{visit, context};
-    const PlaylistWalk counts = WalkPlaylist(bytes, size, folder, text, ResolveEntry, &outer);
+    const PlaylistWalk counts =
+        WalkPlaylist(bytes, size, PlaylistFolder{folder, utf8Folder}, text, ResolveEntry, &outer);
     std::free(bytes);
     if (walk != nullptr) *walk = counts;
     return true;
@@ -165,6 +202,12 @@ void ScanPlaylistStation(FolderStation& station) {
     const bool cached = HostDigitalDriver() != nullptr;
     if (cached) BeginStationCache(index);
     ScanContext scan{&station, index, nullptr, 0};
-    VisitPlaylistFile(station, AddTrack, &scan, nullptr);
+    station.playlistWalk = PlaylistWalk{};
+    VisitPlaylistFile(station, AddTrack, &scan, &station.playlistWalk);
     if (cached) FinishStationCache(index, scan.filesNoted);
+}
+
+void PlaylistFileName(const FolderStation& station, char* out, size_t size) {
+    std::snprintf(out, size, "%s%s", station.name != nullptr ? station.name : "",
+                  station.playlistUtf8 ? ".m3u8" : ".m3u");
 }

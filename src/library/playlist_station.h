@@ -28,9 +28,14 @@ bool VisitPlaylistFile(const FolderStation& station, PlaylistFileVisitor visit, 
                        PlaylistWalk* walk);
 
 // Builds the track list of a playlist station from its reachable entries,
-// each opened and tagged as a folder's files are.
+// each opened and tagged as a folder's files are, and keeps what the walk
+// found of the file as a whole in the station's `playlistWalk`.
 void ScanPlaylistStation(FolderStation& station);
 
 // Whether the station's playlist file was saved anew (or removed) since its
 // last scan: one look at the file's directory entry.
 bool PlaylistChanged(const FolderStation& station);
+
+// The playlist's file name as the player named it: the station's name and
+// the extension its text comes from (the path may be the short name).
+void PlaylistFileName(const FolderStation& station, char* out, size_t size);

@@ -96,6 +96,8 @@ struct CheckCase {
     std::string extraArguments = "";
     std::string environment = "";  // before the command; "{dir}" is the game folder
     std::string verdictText = "";  // a part of the verdict's text
+    bool wholeVerdict = false;     // verdictText is the verdict's whole text
+    bool linesInOrder = false;     // the lines stand in the report in this order
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
@@ -126,6 +128,14 @@ constexpr const char* OffLines =
     "the plug-in stays off: the game's code at 0x57D690 was changed by another mod: remove that "
     "mod or install the game again\r\n  HostMusicService at 0x57D690 already jumps or "
     "returns\r\n";
+constexpr const char* Release110Reason =
+    "this is the game's version 1.1 (the 1.1 patch), and Jukelo runs on the game's version 1.0 "
+    "only: start a version 1.0 program of the game to play with Jukelo. The game runs as without "
+    "it";
+constexpr const char* Release110OffLines =
+    "the plug-in stays off: this is the game's version 1.1 (the 1.1 patch), and Jukelo runs on "
+    "the game's version 1.0 only: start a version 1.0 program of the game to play with Jukelo. "
+    "The game runs as without it\r\n  host release 110 found; the plug-in needs release 100\r\n";
 constexpr const char* RunsLines = "the plug-in runs\r\nstation 1 \"Alpha\": 1 track\r\n";
 
 std::vector<CheckCase> Cases() {
@@ -220,12 +230,23 @@ std::vector<CheckCase> Cases() {
          "ok",
          {{"ok", "host.exe: release 100, supported"},
           {"ok", "not the host (no release marker): readme.exe, setup.exe"}}},
-        {"two hosts",
+        {"two hosts, the game's 1.0 program and the 1.1 patch",
          [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(110)); },
-         1,
-         "problem",
-         {{"problem", "copy.exe: this is the game's version 1.1 (the 1.1 patch)"},
-          {"warning", "several programs carry a release marker (copy.exe, host.exe)"}}},
+         0,
+         "warning",
+         {{"ok", "host.exe: release 100, supported"},
+          {"warning",
+           "several programs carry a release marker: host.exe is the game's version 1.0; "
+           "copy.exe is the game's version 1.1 (the 1.1 patch). The plug-in runs only in "
+           "host.exe: start that one to play with Jukelo"}}},
+        {"two hosts of the same release",
+         [](const TempDir& g) { g.WriteFile("copy.exe", pe::HostExe(100)); },
+         0,
+         "warning",
+         {{"warning",
+           "several programs carry a release marker: copy.exe is the game's version 1.0; "
+           "host.exe is the game's version 1.0. The plug-in runs in whichever is started; "
+           "checked copy.exe"}}},
         {"several programs, none marked",
          [](const TempDir& g) {
              g.WriteFile("host.exe", pe::HostExe(0));
@@ -419,14 +440,15 @@ std::vector<CheckCase> Cases() {
          0,
          "ok",
          {{"ok",
-           "\"??\": 1 track (its folder's name has letters outside the Western code page: the "
-           "plug-in reaches it by its short name)"}}},
+           "\"\u65E5\u672C\": 1 track (its folder's name has letters "
+           "outside the Western code page: the plug-in reaches it by its short name)"}}},
         {"station folder named outside the Western code page, no short names",
          [](const TempDir& g) { g.WriteFile("mp3_stations/\u65E5\u672C/song.mp3", Mp3File()); },
          0,
          "warning",
          {{"warning",
-           "\"??\": no playable track: the folder's name has letters outside the Western code "
+           "\"\u65E5\u672C\": no playable track: the folder's name has letters "
+           "outside the Western code "
            "page and its disk keeps no short name for it, so the plug-in cannot open the "
            "folder; rename it with Western letters"}},
          {},
@@ -453,7 +475,8 @@ std::vector<CheckCase> Cases() {
          "warning",
          {{"ok", "station 1, \"Alpha\": 1 track"},
           {"warning",
-           "station 1, \"Alpha\": skips ???.mp3 (its name has letters this system's code page "
+           "station 1, \"Alpha\": skips \u043C\u0438\u0440.mp3 (its name has letters this "
+           "system's code page "
            "lacks and its disk keeps no short name: rename it in plain letters)"}},
          {},
          "--no-short-names"},
@@ -512,6 +535,49 @@ std::vector<CheckCase> Cases() {
           {"warning",
            "station 2, \"Mix\": skips line 4: notes.txt (not an .mp3 file: only .mp3 files play)"},
           {"warning", "station 2, \"Mix\": skips line 5: gone.mp3 (no such file)"}}},
+        {"a playlist named in another script, its entries passed over in line order",
+         [](const TempDir& g) {
+             g.WriteFile("mp3_stations/Alpha/\u66F2.mp3", Mp3File());
+             g.WriteFile("mp3_stations/\u65E5\u672C Mix.m3u8",
+                         "http://radio.example/live.mp3\r\nAlpha/gone.mp3\r\nAlpha/a.mp3\r\n"
+                         "Alpha/\u043C\u0438\u0440.mp3\r\nAlpha/\u66F2.mp3\r\nnotes.txt\r\n");
+         },
+         0,
+         "warning",
+         {{"ok",
+           "\"\u65E5\u672C Mix\": 2 tracks (its file's name "
+           "has letters outside the Western code page: the plug-in reaches it by its short name)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\": skips line 1 (a web address: "
+           "only files on a disk play)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\": skips line 2: gone.mp3 (no "
+           "such file)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\": skips line 4: "
+           "\u043C\u0438\u0440.mp3 (no such file)"},
+          {"warning",
+           "\"\u65E5\u672C Mix\": skips line 6: notes.txt (not "
+           "an .mp3 file: only .mp3 files play)"}},
+         {},
+         "",
+         "",
+         "",
+         false,
+         true},
+        {"a playlist saved as UTF-16 by Notepad, and one that is no text",
+         [](const TempDir& g) {
+             std::string notepad = "\xFF\xFE";
+             for (char c : std::string("Alpha\\a.mp3\r\n")) notepad += std::string{c, '\0'};
+             g.WriteFile("mp3_stations/Notepad.m3u", notepad);
+             g.WriteFile("mp3_stations/Song.m3u", Mp3File());
+         },
+         0,
+         "warning",
+         {{"ok", "station 2, \"Notepad\": 1 track"},
+          {"warning",
+           "station 3, \"Song\": no playable track: Song.m3u is no text playlist: its byte 5 is "
+           "0, which no text holds, so none of its lines is read"}}},
         {"no stations folder",
          [](const TempDir& g) { Remove(g, "mp3_stations"); },
          0,
@@ -841,6 +907,44 @@ std::vector<CheckCase> Cases() {
          "",
          std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
              OffReason},
+        // The host's section gives the same refusal the log gives: one problem.
+        {"log: the plug-in stayed off on the 1.1 patch",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe", pe::HostExe(110));
+             WriteDated(g, "scripts/jukelo.log", StartLog(Release110OffLines), 1);
+         },
+         1,
+         "problem",
+         {{"problem", std::string("host.exe: ") + Release110Reason},
+          {"problem", std::string("scripts\\jukelo.log: at its last start here the plug-in "
+                                  "stayed off: ") +
+                          Release110Reason}},
+         {},
+         "",
+         "",
+         std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
+             Release110Reason,
+         true},
+        {"log: the plug-in stayed off on the 1.1 patch, and another problem",
+         [](const TempDir& g) {
+             g.WriteFile("host.exe", pe::HostExe(110));
+             WriteDated(g, "scripts/jukelo.log", StartLog(Release110OffLines), 1);
+             Remove(g, "jukelo.asi");
+             g.WriteFile("jukelo.asi.bak", pe::Dll());
+         },
+         1,
+         "problem",
+         {{"problem", std::string("host.exe: ") + Release110Reason},
+          {"problem",
+           "jukelo.asi.bak in the game folder is a copy of the plug-in that the loader "
+           "skips"},
+          {"problem", "scripts\\jukelo.log: at its last start here the plug-in stayed off"}},
+         {},
+         "",
+         "",
+         std::string("the plug-in will not run: at its last start here the plug-in stayed off: ") +
+             Release110Reason + " (and fix the 1 other problem above)",
+         true},
         {"log: the plug-in stopped while the game ran",
          [](const TempDir& g) {
              WriteDated(g, "scripts/jukelo.log",
@@ -1013,8 +1117,12 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
     ASSERT_FALSE(report.is_discarded()) << run.output;
     EXPECT_EQ(report["verdict"]["mark"], c.verdict) << run.output;
     EXPECT_EQ(report["verdict"]["exitCode"], c.exitCode);
-    EXPECT_NE(report["verdict"]["text"].get<std::string>().find(c.verdictText), std::string::npos)
-        << run.output;
+    if (c.wholeVerdict)
+        EXPECT_EQ(report["verdict"]["text"], c.verdictText) << run.output;
+    else
+        EXPECT_NE(report["verdict"]["text"].get<std::string>().find(c.verdictText),
+                  std::string::npos)
+            << run.output;
 
     std::vector<std::pair<std::string, std::string>> lines;
     std::map<std::string, std::string> values;
@@ -1025,12 +1133,15 @@ TEST_P(CheckGameFolder, GivesVerdictExitCodeAndLines) {
                 for (const json& value : line["facts"]["values"])
                     values[value["key"]] = value["value"];
         }
+    auto from = lines.begin();
     for (const Expected& expected : c.lines) {
         const std::string text = Replace(expected.text, "{dir}", game.str());
-        const bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.first == expected.mark && line.second.find(text) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << expected.mark << ": " << text << "\n" << run.output;
+        const auto found =
+            std::find_if(c.linesInOrder ? from : lines.begin(), lines.end(), [&](const auto& line) {
+                return line.first == expected.mark && line.second.find(text) != std::string::npos;
+            });
+        EXPECT_NE(found, lines.end()) << expected.mark << ": " << text << "\n" << run.output;
+        if (found != lines.end()) from = found + 1;
     }
     for (const auto& [key, value] : c.values) EXPECT_EQ(values[key], value) << key;
     // A complete game has nothing to warn about; elsewhere only what is expected.
@@ -1154,6 +1265,10 @@ TEST(CheckReport, FindsTheGameFromWhereTheCheckLies) {
          "was started from holds the game's program. Move everything in the check's folder "
          "(Jukelo's package) into the game folder, the folder that holds the game's .exe; then "
          "put jukelo-check.exe into the game folder and start it there."},
+        {"no game and no package anywhere", elsewhere.str(), elsewhere.str(), "",
+         "no game found: neither the check's own folder, nor the one above it, nor the one it "
+         "was started from holds the game's program. Put jukelo-check.exe into the game folder "
+         "and start it there."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

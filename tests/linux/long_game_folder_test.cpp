@@ -100,13 +100,17 @@ TEST_F(GameFolderReach, TheShortFormWhereTheVolumeHasOneElseOffWithTheReasonInTh
     }
 }
 
-// Short names in the Windows pattern, numbered per folder in name order, and
-// found again from the short name, letter case aside.
+// Short names in the Windows pattern, numbered per folder in name order,
+// skipping a name an entry already holds, and found again from the short
+// name, letter case aside.
 TEST(PosixShortNames, MadeInTheWindowsPatternAndResolvedBack) {
     TempDir dir;
     for (const char* name :
          {"games-\u65E5\u672C", "games-\u4E2D\u6587", "Music", "my.long.tracks", "a b.mpeg"})
         dir.MakeDir(name);
+    // Taken names: one before its long name in byte order, one after it.
+    for (const char* name : {"__~1.MP3", "\u65E5\u672C.mp3", "Long song.mp3", "longso~1.mp3"})
+        dir.WriteFile(name, "");
     const struct {
         const char* name;
         const char* shortName;
@@ -114,6 +118,8 @@ TEST(PosixShortNames, MadeInTheWindowsPatternAndResolvedBack) {
         {"games-\u4E2D\u6587", "GAMES-~1"},                      // first in byte order
         {"games-\u65E5\u672C", "GAMES-~2"}, {"Music", "Music"},  // a valid short name already
         {"my.long.tracks", "MYLONG~1.TRA"}, {"a b.mpeg", "AB~1.MPE"},
+        {"\u65E5\u672C.mp3", "__~2.MP3"},   // a real __~1.MP3 lies beside it
+        {"Long song.mp3", "LONGSO~2.MP3"},  // a real longso~1.mp3 lies beside it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +132,8 @@ TEST(PosixShortNames, MadeInTheWindowsPatternAndResolvedBack) {
         for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(ResolveHostPath((dir.str() + "\\" + lower).c_str()), dir.str() + "/" + c.name);
     }
+    // The taken name still reaches the entry that holds it.
+    EXPECT_EQ(ResolveHostPath((dir.str() + "\\__~1.mp3").c_str()), dir.str() + "/__~1.MP3");
     std::string found;
     EXPECT_FALSE(FindByShortName(dir.str(), "GAMES-~3", &found));
     EXPECT_EQ(ShortNameIn(dir.str(), "missing"), "");

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,74 @@ TEST_F(PlaylistStation, ForeignNamesArePassedOverWhereTheDiskKeepsNoShortNames) 
     StartGame(false);
     ASSERT_EQ(Player.folderCount, 2);
     EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"a2.mp3", "One"}));
+}
+
+// UTF-16 with its mark, as Notepad saves "Unicode" (little-endian) and
+// "Unicode big endian".
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// In a game folder whose name has Western letters outside ASCII, every
+// relative entry plays whatever text its playlist is in: the entry's path is
+// built in one text from the folder to the file's name.
+TEST_F(PlaylistStation, RelativeEntriesPlayInAGameFolderNamedWithWesternLetters) {
+    const std::filesystem::path folder = game.path() / "Spiele Gr\u00F6\u00DFe";
+    const auto write = [&](const std::string& relative, const std::string& bytes) {
+        game.WriteFile("Spiele Gr\u00F6\u00DFe/" + relative, bytes);
+    };
+    write("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    write("mp3_stations/A/Zo\u00EB.mp3", TitledMp3("Two"));
+    write("elsewhere/" + Japanese + "/" + JapaneseTrack, TitledMp3("Three"));
+    const std::string utf8Lines = "#EXTM3U\r\nA/a1.mp3\r\nA\\Zo\u00EB.mp3\r\n../elsewhere/" +
+                                  Japanese + "/" + JapaneseTrack + "\r\n";
+    const std::u16string utf16Lines =
+        u"A/a1.mp3\r\nA\\Zo\u00EB.mp3\r\n..\\elsewhere\\\u65E5\u672C\\\u66F2.mp3\r\n";
+    write("mp3_stations/Road Mix.m3u8", utf8Lines);
+    write("mp3_stations/Western.m3u", "A/a1.mp3\r\nA\\Zo\xEB.mp3\r\n");
+    write("mp3_stations/Notepad LE.m3u", Utf16(utf16Lines, false));
+    write("mp3_stations/Notepad BE.m3u8", Utf16(utf16Lines, true));
+    ResetPluginToLoaded();
+    SimConfig config;
+    config.gameDir = folder.string();
+    StartHost(config);
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 5);
+    const std::vector<std::string> all = {"One", "Two", "Three"};
+    const struct {
+        const char* name;
+        std::vector<std::string> titles;
+    } stations[] = {
+        {"Notepad BE", all}, {"Notepad LE", all}, {"Road Mix", all}, {"Western", {"One", "Two"}}};
+    for (const auto& station : stations) {
+        SCOPED_TRACE(station.name);
+        const FolderStation* found = nullptr;
+        for (int32_t i = 0; i < Player.folderCount; ++i)
+            if (std::string(Player.stations[i].name) == station.name) found = &Player.stations[i];
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(Titles(*found), station.titles);
+    }
+}
+
+// The start-up log says what keeps a playlist from being read whole, with
+// the playlist's name, under its station's line.
+TEST_F(PlaylistStation, TheLogNamesAPlaylistThatIsNoText) {
+    game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    game.WriteFile("mp3_stations/Song.m3u8", std::string("ID3\x04\0\0\0\0\0\0", 10));
+    game.MakeDir("scripts");
+    StartGame(true);
+    std::ifstream in(game.path() / "scripts" / "jukelo.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("station 2 \"Song\": 0 tracks\r\n  Song.m3u8 is no text playlist: its "
+                       "byte 5 is 0, which no text holds, so none of its lines is read\r\n"),
+              std::string::npos)
+        << log;
 }
 
 // A playlist counts toward the ten stations like a folder, in the folder's

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "library/playlist_entries.h"
 #include "tests/linux/audio_fixture.h"
 #include "tests/linux/sim_program.h"
 #include "tests/support/id3_builder.h"
@@ -254,6 +255,31 @@ TEST(ScanReport, PlaylistStationsShowTheirEntriesInThePlayersWords) {
                 << road.dump(1);
         }
     }
+}
+
+// A playlist file past the size bound, and one that is no text, say so in
+// the scan with the playlist's name, as the log and the check say it.
+TEST(ScanReport, APlaylistPastTheBoundOrNoTextSaysSo) {
+    TempDir game;
+    game.WriteFile("mp3_stations/Alpha/a.mp3", Mp3File());
+    game.WriteFile("mp3_stations/Big.m3u",
+                   "Alpha\\a.mp3\r\n" + std::string(PlaylistMaxBytes, '#') + "\r\nlate.mp3\r\n");
+    // An MP3 file's first bytes: its tag's header.
+    game.WriteFile("mp3_stations/Song.m3u", std::string("ID3\x04\0\0\0\0\0\0", 10));
+    const SimRun run = RunSim("scan " + game.str() + " --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json report = json::parse(run.output);
+    std::map<std::string, json> stations;
+    for (const json& station : report.at("stations"))
+        stations[station.at("name").get<std::string>()] = station;
+    ASSERT_EQ(stations.count("Big"), 1u) << run.output;
+    EXPECT_EQ(stations["Big"].at("tracks").size(), 1u);
+    EXPECT_EQ(stations["Big"].at("notice"),
+              "Big.m3u passes the 4 MB a playlist may hold: only its first line is read");
+    EXPECT_EQ(stations["Song"].at("notice"),
+              "Song.m3u is no text playlist: its byte 5 is 0, which no text holds, so none of its "
+              "lines is read");
+    EXPECT_TRUE(stations["Alpha"].at("notice").is_null());
 }
 
 }  // namespace

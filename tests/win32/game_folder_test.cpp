@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
 #include "tests/win32/game_folder.h"
+#include "tests/win32/harness_mss32.h"
 #include "tests/win32/harness_session.h"
 #include "tests/win32/host_facts.h"
 #include "tests/win32/host_functions.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr char PluginFolderVariable[] = "JUKELO_HARNESS_PLUGIN_FOLDER";
 constexpr char Runs[] = "the plug-in runs";
 constexpr char Refused[] = "FILESYSTEM: Failed to retrieve game dir path";
+constexpr int VkNextTrack = 0x22;  // Page Down
 
 // Where the plug-in and the sound library are loaded from: the harness's
 // own folder, handed to a copy run elsewhere.
@@ -60,6 +63,53 @@ TEST(PluginAnyFolder, FindsItsStationsOrSaysWhyNotInItsLog) {
     EXPECT_NE(GetFileAttributesA(stream->path), INVALID_FILE_ATTRIBUTES) << stream->path;
 }
 
+bool WriteWide(const std::wstring& path, const std::string& bytes) {
+    std::FILE* file = _wfopen(LongPath(path).c_str(), L"wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// Wherever the plug-in runs, a .m3u8 whose entries are relative to it plays
+// every entry: the playlist's folder and the entries' UTF-8 names make one
+// path in one text, whatever letters the game folder's name holds (its
+// 8-bit form is no UTF-8 where it has "ö" or "ß").
+TEST(PluginAnyFolder, PlaysEveryRelativeEntryOfAUtf8Playlist) {
+    const std::string from = PluginFolder();
+    ASSERT_NE(LoadLibraryA((from + "mss32.dll").c_str()), nullptr);
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_NE(LoadSoundLibrary(), nullptr);
+    const std::wstring game = HarnessFolderW();
+    RemoveTreeW(game + L"music");
+    ASSERT_TRUE(CreateDirectoryW(LongPath(game + L"music").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(LongPath(game + L"music\\sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteWide(game + L"music\\one.mp3", std::string(4000, 'a')));
+    ASSERT_TRUE(WriteWide(game + L"music\\Zo\u00EB.mp3", std::string(5000, 'b')));
+    ASSERT_TRUE(WriteWide(game + L"music\\sub\\three.mp3", std::string(6000, 'c')));
+    ASSERT_TRUE(WriteWide(game + L"mp3_stations\\Road Mix.m3u8",
+                          "\xEF\xBB\xBF#EXTM3U\r\n..\\music\\one.mp3\r\n"
+                          "../music/Zo\xC3\xAB.mp3\r\n..\\music\\sub\\..\\sub\\three.mp3\r\n"));
+
+    ASSERT_NE(LoadLibraryA((from + "jukelo.asi").c_str()), nullptr) << "error " << GetLastError();
+    RunHostRoutine(host::GraphicsInitSite);
+    // Where the plug-in stays off, the test above holds it to its reason.
+    if (ReadWholeFileW(game + L"scripts\\jukelo.log").find(Runs) != std::string::npos) {
+        // Alpha Beats, Beta Waves, then the playlist.
+        PressKey(VkDigit1 + 2);
+        EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 3);
+        for (int track = 0; track < 3; ++track) {
+            SCOPED_TRACE(track);
+            const HarnessStream* stream = OpenStream();
+            ASSERT_NE(stream, nullptr) << "the sound library could not open the entry's file";
+            EXPECT_NE(GetFileAttributesA(stream->path), INVALID_FILE_ATTRIBUTES) << stream->path;
+            EXPECT_EQ(stream->lengthMs, (4000 + 1000 * track) * HarnessMsPerFileByte);
+            PressKey(VkNextTrack);
+        }
+    }
+    RemoveTreeW(game + L"music");
+    DeleteFileW(LongPath(game + L"mp3_stations\\Road Mix.m3u8").c_str());
+}
+
 bool MakeFolders(const std::wstring& path) {
     for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
         CreateDirectoryW(LongPath(path.substr(0, at)).c_str(), nullptr);
@@ -89,9 +139,11 @@ std::wstring FolderOfLength(const std::wstring& top, size_t length, size_t part)
     return folder;
 }
 
-DWORD RunCopy(const std::wstring& exe, const std::wstring& folder) {
+// Runs one case of PluginAnyFolder in the copy: the plug-in runs once per
+// process.
+DWORD RunCopy(const std::wstring& exe, const std::wstring& folder, const wchar_t* testCase) {
     SetEnvironmentVariableA(PluginFolderVariable, HarnessFolder().c_str());
-    std::wstring line = L"\"" + exe + L"\" --gtest_filter=PluginAnyFolder.*";
+    std::wstring line = L"\"" + exe + L"\" --gtest_filter=PluginAnyFolder." + testCase;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -115,6 +167,7 @@ struct FolderCase {
     // folder ending in a separator with "\\game.exe" doubles it. The system
     // folds it away before the program runs, so its module path has one.
     const wchar_t* separator = L"\\";
+    bool playlist = false;  // the relative playlist's case runs there too
 };
 
 TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
@@ -130,6 +183,9 @@ TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
         {"a one-letter name after a 200-letter one", oneLetterLast, true},
         {"250 characters of long names, the program's separator doubled", longNames, true, L"\\\\"},
         {"253 characters of eight-letter names", FolderOfLength(L"flat", 253, 8), false},
+        // The code page spells it, and its 8-bit form is no UTF-8.
+        {"Western letters outside ASCII", FoldersRoot + L"\\Spiele Gr\u00F6\u00DFe", true, L"\\",
+         true},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,8 +195,12 @@ TEST(GameFolder, ReachedByItsShortNameOrOffWithTheReasonNeverAWindow) {
         const std::string name = ExecutableName();
         const std::wstring self(name.begin(), name.end());
         ASSERT_TRUE(CopyFileW(self.c_str(), exe.c_str(), FALSE)) << "error " << GetLastError();
-        EXPECT_EQ(RunCopy(exe, c.folder), 0u)
+        EXPECT_EQ(RunCopy(exe, c.folder, L"FindsItsStationsOrSaysWhyNotInItsLog"), 0u)
             << "the case failed in the copy (its output is above)";
+        if (c.playlist) {
+            EXPECT_EQ(RunCopy(exe, c.folder, L"PlaysEveryRelativeEntryOfAUtf8Playlist"), 0u)
+                << "the playlist's case failed in the copy (its output is above)";
+        }
         const std::string log = ReadWholeFileW(c.folder + L"\\scripts\\jukelo.log");
         EXPECT_NE(log.find(c.runs ? Runs : Refused), std::string::npos) << log;
     }

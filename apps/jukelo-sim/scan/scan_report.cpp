@@ -14,14 +14,26 @@
 #include "backends/posix/posix_read_only.h"
 #include "backends/sim/sim_code_page.h"
 #include "backends/sim/sim_host.h"
+#include "core/platform.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
+#include "library/playlist_entries.h"
 #include "library/track_scan.h"
 
 namespace {
 
 Json TextJson(const std::optional<std::string>& text) {
     return text ? HostTextJson(text->c_str()) : Json(nullptr);
+}
+
+// What keeps a playlist station's file from being read whole; none when
+// nothing does.
+std::optional<std::string> Notice(const ReportStation& station) {
+    if (!station.playlist) return std::nullopt;
+    char notice[PlatformMaxPath + 160];
+    PlaylistFileNotice(station.playlistFile.c_str(), station.playlistWalk, notice, sizeof notice);
+    if (notice[0] == '\0') return std::nullopt;
+    return std::string(notice);
 }
 
 void PrintJson(const std::vector<ReportStation>& stations) {
@@ -48,7 +60,8 @@ void PrintJson(const std::vector<ReportStation>& stations) {
                         {"playlist", station.playlist},
                         {"path", TextJson(station.path)},
                         {"tracks", tracks},
-                        {"skipped", skipped}});
+                        {"skipped", skipped},
+                        {"notice", TextJson(Notice(station))}});
     }
     const std::string text = JsonText(Json{{"stations", list}});
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -68,6 +81,8 @@ void PrintText(const std::vector<ReportStation>& stations) {
             std::printf(" (%s%s)", station.playlist ? "playlist " : "",
                         ShownPath(Shown(station.path)).c_str());
         std::printf("\n");
+        if (const std::optional<std::string> notice = Notice(station))
+            std::printf("  %s\n", Shown(notice).c_str());
         for (size_t t = 0; t < station.tracks.size(); ++t) {
             const ReportTrack& track = station.tracks[t];
             std::printf("  track %zu: %s | %s | %s | %s | %d ms\n", t + 1,
