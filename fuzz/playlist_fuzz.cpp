@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* folder = folders[data[0] % 3];
     const PlaylistText text = data[0] & 4 ? PlaylistText::Utf8 : PlaylistText::CodePage;
     Tally tally;
+    // The folders are in ASCII, so their code-page and UTF-8 forms are one.
     const PlaylistWalk walk = WalkPlaylist(reinterpret_cast<const char*>(data + 1), size - 1,
-                                           folder, text, Check, &tally);
+                                           PlaylistFolder{folder, folder}, text, Check, &tally);
     if (walk.tracks != tally.tracks || walk.skipped != tally.skipped) std::abort();
     if (walk.tracks > PlaylistMaxTracks) std::abort();
     if (walk.binary && (tally.tracks != 0 || tally.skipped != 0)) std::abort();
