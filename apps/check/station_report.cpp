@@ -26,6 +26,13 @@ std::string FileNameOf(const char* path) {
     return name;
 }
 
+// A track as the report lists it, by its file's name and its tags.
+ReportTrack TrackReport(const TrackRecord& track) {
+    return {
+        FileNameOf(track.path), "", "", Text(track.title), Text(track.artist), Text(track.album),
+        track.lengthMs};
+}
+
 // What a playlist entry that is no track comes to, in the player's words.
 const char* UnreachedReason(HostPathForm form) {
     switch (form) {
@@ -135,13 +142,7 @@ ReportStation DescribePlaylistStation(int32_t index) {
     std::set<std::string> listed;
     for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
         const auto facts = look.reachable.find(track->path);
-        ReportTrack report{FileNameOf(track->path),
-                           "",
-                           "",
-                           Text(track->title),
-                           Text(track->artist),
-                           Text(track->album),
-                           track->lengthMs};
+        ReportTrack report = TrackReport(*track);
         if (facts != look.reachable.end()) {
             const PlaylistLine& line = look.lines[facts->second];
             report.file = line.name;
@@ -195,13 +196,7 @@ ReportStation DescribeFolderStation(int32_t index) {
     }
     std::set<std::string> listed;
     for (const TrackRecord* track = slot.firstTrack; track != nullptr; track = track->next) {
-        ReportTrack report{FileNameOf(track->path),
-                           "",
-                           "",
-                           Text(track->title),
-                           Text(track->artist),
-                           Text(track->album),
-                           track->lengthMs};
+        ReportTrack report = TrackReport(*track);
         const auto file = reached.find(track->path);
         if (file != reached.end() && report.file != file->second->text) {
             report.realFile = RealFileName(slot.path, file->second->text, report.file);
