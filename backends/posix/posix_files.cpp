@@ -18,6 +18,17 @@ namespace {
 bool ReadOnly = false;
 bool RecordOpens = false;
 std::vector<std::string> OpenedFiles;
+std::string HeldName;
+
+// Whether `path` ends in the name of the file another program holds.
+bool IsHeld(const char* path) {
+    if (HeldName.empty() || path == nullptr) return false;
+    const size_t length = std::strlen(path);
+    return length >= HeldName.size() &&
+           std::strcmp(path + length - HeldName.size(), HeldName.c_str()) == 0 &&
+           (length == HeldName.size() || path[length - HeldName.size() - 1] == '\\' ||
+            path[length - HeldName.size() - 1] == '/');
+}
 
 }  // namespace
 
@@ -30,10 +41,13 @@ void PosixRecordOpenedFiles(bool on) {
 
 const std::vector<std::string>& PosixOpenedFiles() { return OpenedFiles; }
 
+void PosixHoldFile(const std::string& name) { HeldName = name; }
+
 bool PosixIsReadOnly() { return ReadOnly; }
 
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
     if (RecordOpens && path != nullptr) OpenedFiles.emplace_back(path);
+    if (IsHeld(path)) return nullptr;
     if (ReadOnly && mode != nullptr && std::strpbrk(mode, "wa+") != nullptr) return nullptr;
     // A file read by the path exactly as spelled is the one the case-blind
     // search would find, so only a miss pays for that search. Writing always
@@ -70,10 +84,11 @@ bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
     if (!found && ::stat(ResolveHostPath(path).c_str(), &info) != 0) return false;
     if (!S_ISREG(info.st_mode)) return false;
     stamp->size = uint64_t(info.st_size);
-    stamp->writeTime =
-        uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec);
+    stamp->writeTime = uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec);
     return true;
 }
+
+uint64_t PlatformFileTimeUnitsPerSecond() { return 1000000000u; }
 
 bool PlatformDeleteFile(const char* path) {
     if (ReadOnly || path == nullptr) return false;

@@ -9,3 +9,7 @@
 
 void PosixRecordOpenedFiles(bool on);
 const std::vector<std::string>& PosixOpenedFiles();
+
+// Another program holding the file named `name` (in any folder) open for
+// itself: the plug-in cannot open it until this is called with "".
+void PosixHoldFile(const std::string& name);

@@ -214,7 +214,22 @@ struct SimDriverObject {
     int unused;
 } driverObject;
 
+// A file another program holds cannot be opened, by the library either.
+std::string HeldName;
+
+bool HeldByAnotherProgram(const char* path) {
+    const std::string key = CatalogKey(path);
+    return !HeldName.empty() && key.size() > HeldName.size() &&
+           key.compare(key.size() - HeldName.size(), HeldName.size(), HeldName) == 0 &&
+           key[key.size() - HeldName.size() - 1] == '/';
+}
+
 }  // namespace
+
+void SimHoldFile(const std::string& name) {
+    HeldName = name;
+    for (char& c : HeldName) c = char(std::tolower(static_cast<unsigned char>(c)));
+}
 
 DriverHandle SimSoundDriver() { return reinterpret_cast<DriverHandle>(&driverObject); }
 
@@ -288,7 +303,7 @@ int32_t SimStreamVolume(StreamHandle handle) {
 // In-memory test streams come first; any other file is opened for real when a
 // decoder is registered. A file neither knows cannot be streamed (0).
 StreamHandle JK_STDCALL SimAilOpenStream(DriverHandle driver, const char* path, int32_t) {
-    if (driver == nullptr || path == nullptr) return nullptr;
+    if (driver == nullptr || path == nullptr || HeldByAnotherProgram(path)) return nullptr;
     auto stream = std::make_unique<SimStream>();
     const std::string key = CatalogKey(path);
     auto found = Library().catalog.find(key);

@@ -30,6 +30,9 @@ void SimSoundEndFrame();
 void SimCatalogAddStream(const std::string& path, int32_t lengthMs);
 // Takes a file away again, as if it had been deleted; open streams play on.
 void SimCatalogRemoveStream(const std::string& path);
+// Another program holding the file whose path ends in `name`: the library
+// cannot open it until this is called with "".
+void SimHoldFile(const std::string& name);
 
 // Streams open in the library, the host's own included.
 int SimOpenStreamCount();

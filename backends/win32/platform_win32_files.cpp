@@ -53,6 +53,9 @@ void PlatformFindClose(FindHandle find) {
 
 uint32_t PlatformFileAttributes(const char* path) { return GetFileAttributesA(path); }
 
+// A file time counts hundreds of nanoseconds.
+uint64_t PlatformFileTimeUnitsPerSecond() { return 10000000u; }
+
 bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;

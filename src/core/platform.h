@@ -58,6 +58,8 @@ struct PlatformFileStamp {
     uint64_t writeTime;
 };
 bool PlatformGetFileStamp(const char* path, PlatformFileStamp* stamp);
+// How many units of a stamp's write time make one second.
+uint64_t PlatformFileTimeUnitsPerSecond();
 
 // The C library's buffered files, opened by the plug-in's own path.
 std::FILE* PlatformOpenFile(const char* path, const char* mode);

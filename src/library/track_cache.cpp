@@ -20,6 +20,9 @@ struct StationEntries {
     // Where the last entry found ended: a folder lists its files in the same
     // order each time, so the next file is looked for there first.
     size_t cursor = 0;
+    // Read from the file at this start, not yet scanned again: the entries
+    // whose files may have changed unseen since are not trusted.
+    bool fromFile = false;
 };
 
 struct TrackCacheState {
@@ -28,8 +31,17 @@ struct TrackCacheState {
     int32_t scanEntries = 0;
     bool scanning = false;
     bool changed = false;  // the file no longer holds what the stations hold
+    // Entries of files written at this time or later are unsettled: see
+    // UnsettledSeconds.
+    uint64_t unsettledFrom = 0;
     TrackCacheCounts counts;
 };
+
+// A file written within this many seconds before the cache was, or after it,
+// may have changed again within the disk's time resolution (2 s on FAT
+// drives) after the scan read it, keeping its size: its entry is not trusted,
+// and the file is read again.
+constexpr uint64_t UnsettledSeconds = 2;
 
 TrackCacheState State;
 
@@ -73,7 +85,10 @@ void TakeStation(const char* name, size_t nameLength, const uint8_t* entries, si
             std::memcmp(key, name, nameLength) != 0)
             continue;
         StationEntries& slot = State.stations[s];
-        if (slot.bytes.length == 0) AppendCacheBytes(slot.bytes, entries, entriesLength);
+        if (slot.bytes.length == 0) {
+            AppendCacheBytes(slot.bytes, entries, entriesLength);
+            slot.fromFile = true;
+        }
         return;
     }
 }
@@ -116,6 +131,11 @@ void LoadTrackCache() {
     char path[PlatformMaxPath + 64] = {};
     std::snprintf(path, sizeof path, "%s%s", folder, TrackCacheRelativePath);
 
+    PlatformFileStamp written = {};
+    if (PlatformGetFileStamp(path, &written)) {
+        const uint64_t window = UnsettledSeconds * PlatformFileTimeUnitsPerSecond();
+        State.unsettledFrom = written.writeTime > window ? written.writeTime - window : 0;
+    }
     size_t length = 0;
     bool missing = false;
     uint8_t* bytes = ReadWholeFile(path, &length, &missing);
@@ -189,6 +209,12 @@ bool FindCachedTrack(int32_t station, const char* name, uint64_t size, uint64_t 
         FindBetween(entries, 0, entries.cursor, name, track, &end);
     if (!found) return false;
     entries.cursor = end;
+    if (entries.fromFile && writeTime >= State.unsettledFrom) {
+        // Written again, the file takes a later time, and what this scan
+        // reads of the file is settled by then.
+        State.changed = true;
+        return false;
+    }
     return track->size == size && track->writeTime == writeTime;
 }
 
@@ -233,6 +259,7 @@ void FinishStationCache(int32_t station, int32_t listedCount) {
     FreeCacheBytes(entries.bytes);
     entries.bytes = State.scan;
     entries.cursor = 0;
+    entries.fromFile = false;
     State.scan = CacheBytes{};
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/host_game.h"
+#include "core/platform.h"
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
@@ -36,7 +37,13 @@ TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused) {
 
     StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
     if (stream == nullptr) {
-        *refused = true;
+        // A file that cannot be read at all (another program holds it, say)
+        // may be fine the next time: only one the library read and refused
+        // counts as no track.
+        if (std::FILE* file = PlatformOpenFile(record->path, "rb")) {
+            std::fclose(file);
+            *refused = true;
+        }
         std::free(record);
         return nullptr;
     }

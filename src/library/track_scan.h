@@ -13,7 +13,8 @@ struct TrackRecord;
 // The record of the track file `path` (an 8-bit path that fits a record):
 // opened as a stream, its tags and length read, closed again; `name` is its
 // title when the tags give none. None when the sound library will not stream
-// the file (`refused` then says so) or the heap refuses.
+// the file (`refused` then says so, unless the file could not be read at all,
+// which may pass) or the heap refuses.
 TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused);
 
 // The record of the track file `path`, which the track cache knows as

@@ -144,6 +144,7 @@ TEST_P(ForeignNames, AreSkippedWithTheirReasonWhereTheDiskKeepsNoShortNames) {
 // opening none of them, and gives the same lists.
 TEST_P(ForeignNames, ComeFromTheTrackCacheAtTheNextStart) {
     LayOut();
+    game.SettleFiles();
     StartGame(true);
     const std::vector<std::string> first = Titles(Player.stations[0]);
     const std::vector<std::string> second = Titles(Player.stations[1]);

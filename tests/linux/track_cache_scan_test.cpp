@@ -90,6 +90,9 @@ protected:
         const std::string tag =
             title.empty() ? "" : id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title)));
         game.WriteFile(f.relative, tag + id3::FakeAudio(400));
+        // Written long before the start: a file whose entry the cache trusts.
+        const fs::path path = game.path() / f.relative;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
 
     // A new start of the game on the same folder, the cache as it is on the
@@ -136,6 +139,13 @@ protected:
 
     std::vector<File> files;
 };
+
+// Another program holds the file `name` (none for ""): neither the plug-in
+// nor the sound library can open it.
+void Hold(const std::string& name) {
+    PosixHoldFile(name);
+    SimHoldFile(name);
+}
 
 const std::vector<std::string> EveryFile = {"a.mp3", "b.mp3", "broken.mp3", "c.mp3", "d.mp3"};
 
@@ -211,6 +221,52 @@ TEST_F(TrackCacheScan, OneChangedFileIsTheOnlyFileOpened) {
         ASSERT_NE(b, cached[1].tracks.end());
         EXPECT_EQ(b->title, c.titleOfB);
         EXPECT_EQ(FullScan(), cached);
+    }
+}
+
+// What the cache could not be sure of is read again at the next start: a
+// file that could not be read at all (another program held it), and a tag
+// edited within the disk's time resolution after the scan read it, the size
+// and the time unchanged.
+TEST_F(TrackCacheScan, WhatTheCacheCannotBeSureOfIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> beforeFirstStart;
+        std::function<void()> beforeSecondStart;
+        std::string titleOfB;
+    };
+    const fs::path b = game.path() / files[1].relative;
+    fs::file_time_type firstTime;
+    const std::vector<Case> cases = {
+        {"HeldByAnotherProgram", [] { Hold("b.mp3"); }, [] { Hold(""); }, "\"Beta\""},
+        {"EditedWithinTwoSecondsAtItsSize",
+         [&] {
+             fs::last_write_time(b, fs::file_time_type::clock::now());
+             firstTime = fs::last_write_time(b);
+         },
+         [&] {
+             Write(files[1], "Bext");
+             fs::last_write_time(b, firstTime);
+         },
+         "\"Bext\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(game.path() / "mp3_stations");
+        fs::remove(CacheFile());
+        SetUp();
+        c.beforeFirstStart();
+        Start();
+        c.beforeSecondStart();
+        EXPECT_EQ(Start().names, std::vector<std::string>{"b.mp3"});
+        const std::vector<Station> stations = Stations();
+        ASSERT_EQ(stations.size(), 2u);
+        ASSERT_EQ(stations[1].tracks.size(), 3u);
+        EXPECT_EQ(stations[1].tracks[1].title, c.titleOfB);
+        // Read once more and written again, the file is settled and trusted.
+        fs::last_write_time(b, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        Start();
+        EXPECT_EQ(Start().names, std::vector<std::string>{});
     }
 }
 

@@ -39,6 +39,12 @@ fs::path TempDir::WriteFile(const std::string& relative, const std::string& byte
     return full;
 }
 
+void TempDir::SettleFiles() const {
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_))
+        if (entry.is_regular_file()) fs::last_write_time(entry.path(), hourAgo);
+}
+
 void PluginTest::SetUp() {
     ResetPluginToLoaded();
     StartHost(SimConfig{});

@@ -21,6 +21,9 @@ public:
     // Creates the folders and returns the full path of `relative`.
     std::filesystem::path MakeDir(const std::string& relative) const;
     std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) const;
+    // Dates every file below the folder an hour back: written that long
+    // before a start, a file's entry in the track cache is trusted.
+    void SettleFiles() const;
 
 private:
     std::filesystem::path path_;
