@@ -93,7 +93,13 @@ target_compile_options(gtest PRIVATE -Wno-error)
 
 # The portable tests: the core and the Windows OS layer for files and text,
 # the simulated host's in-memory parts for everything else. Its own entry
-# keeps a failing case from ending the run under Wine.
+# keeps a failing case from ending the run under Wine. They hold the real
+# folder watch: GoogleTest is built without threads
+# (tests/win32/gtest_custom), since under Wine through qemu-i386 a process
+# with a thread waiting on its main thread from the start and a change
+# notification failed in every run of tests/win32/wine_repro (its comment
+# gives the runs); without the thread, or with it started after the
+# notification had seen its change, every run ended with 0.
 file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS tests/portable/*.cpp tests/support/*.cpp)
 add_executable(jukelo_tests ${JK_TEST_SOURCES} tests/win32/portable_tests_main.cpp
   tests/win32/import_hook.cpp)
@@ -104,6 +110,15 @@ target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine
   COMMAND ${CMAKE_SOURCE_DIR}/tools/run-under-wine.sh $<TARGET_FILE:jukelo_tests>)
+
+# A program of a few lines, no code of the plug-in's in it: a change
+# notification and a thread waiting on the main thread (what GoogleTest built
+# thread-safe leaves in every test program), the thread started before or
+# after the notification, or none. Its comment says what it did under Wine
+# here; it is built to be run by hand (tools/run-under-wine.sh), never as a
+# test.
+add_executable(watch_thread_exit tests/win32/wine_repro/watch_thread_exit.cpp)
+target_link_options(watch_thread_exit PRIVATE ${JK_STATIC_RUNTIME})
 
 # The host harness: an executable that owns the host's address range and lays
 # the host out there, its own mss32.dll, and jukelo.asi loaded into it.

@@ -49,13 +49,14 @@ void LayOutHostCode(int32_t release) {
                                    uint8_t(marker >> 24)});
 }
 
-// A path from the root; on Windows also one with a drive ("C:\\games").
+// A path from the root, by either separator: the Linux layer reads a
+// backslash as one too, so a folder given in Windows form (\home\p\game) is
+// the same folder. On Windows also one with a drive ("C:\\games").
 bool IsFullPath(const std::string& path) {
 #ifdef _WIN32
     if (path.size() >= 2 && path[1] == ':') return true;
-    if (path[0] == '\\') return true;
 #endif
-    return path[0] == '/';
+    return path[0] == '/' || path[0] == '\\';
 }
 
 void LoadHostModules() {

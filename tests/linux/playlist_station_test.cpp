@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_sound.h"
+#include "backends/sim/sim_user_tracks.h"
 #include "core/host_game.h"
 #include "core/platform.h"
 #include "core/player_state.h"
@@ -206,6 +208,34 @@ TEST_F(PlaylistStation, APlaylistSavedWithANewEntryIsRescannedWhileItPlays) {
     EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"One", "Two"}));
     EXPECT_EQ(HostUserTrackCount(), 2);
     EXPECT_EQ(Player.stream, playing);
+}
+
+// Re-saved with two entries swapped, a playlist keeps its size to the byte;
+// its later write time is what tells the watch, and the station plays in the
+// new order.
+TEST_F(PlaylistStation, APlaylistSavedWithTwoEntriesSwappedPlaysInItsNewOrder) {
+    game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    game.WriteFile("mp3_stations/A/a2.mp3", TitledMp3("Two"));
+    game.WriteFile("mp3_stations/A/a3.mp3", TitledMp3("Three"));
+    game.MakeDir("scripts");
+    const std::filesystem::path list =
+        game.WriteFile("mp3_stations/Mix.m3u", "A\\a1.mp3\r\nA\\a2.mp3\r\nA\\a3.mp3\r\n");
+    ResetPluginToLoaded();
+    StartHost(SimConfig{});
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 2);
+    SelectStation(1);
+    SimRunFrames(10, 33);
+    ASSERT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"One", "Two", "Three"}));
+    const auto savedAt = std::filesystem::last_write_time(list);
+    game.WriteFile("mp3_stations/Mix.m3u", "A\\a3.mp3\r\nA\\a2.mp3\r\nA\\a1.mp3\r\n");
+    std::filesystem::last_write_time(list, savedAt + std::chrono::seconds(2));
+    SimRunFrames(2000 / 33, 33);
+    EXPECT_EQ(Titles(Player.stations[1]), (std::vector<std::string>{"Three", "Two", "One"}));
+    std::vector<std::string> hostOrder;
+    for (const std::string& path : SimHostReadUserTracks(10))
+        hostOrder.push_back(path.substr(path.find_last_of('\\') + 1));
+    EXPECT_EQ(hostOrder, (std::vector<std::string>{"a3.mp3", "a2.mp3", "a1.mp3"}));
 }
 
 }  // namespace

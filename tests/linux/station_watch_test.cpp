@@ -54,6 +54,17 @@ protected:
         return names;
     }
 
+    // The file names of a station's list, in its order.
+    static std::vector<std::string> TrackNames(const FolderStation& station) {
+        std::vector<std::string> names;
+        for (const TrackRecord* record = station.firstTrack; record != nullptr;
+             record = record->next) {
+            const std::string path = record->path;
+            names.push_back(path.substr(path.find_last_of('\\') + 1));
+        }
+        return names;
+    }
+
     std::string Log() {
         std::ifstream in(game.path() / "scripts/jukelo.log", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -93,6 +104,20 @@ TEST_F(StationWatch, FileAddedToAnotherStationJoinsThatList) {
     EXPECT_EQ(Player.stations[1].trackCount, 3);
     EXPECT_EQ(Player.stations[1].savedTrackIndex, 2);
     EXPECT_EQ(HostUserTrackList(), Player.stations[0].firstTrack);
+    EXPECT_EQ(Player.stream, playing);
+}
+
+// Both stations changed before one look of the watch: each lists its new
+// file, though the watch reports the change once for the whole folder.
+TEST_F(StationWatch, FilesAddedToTwoStationsBeforeOneLookJoinBothLists) {
+    StartOn();
+    AddTrack("A", "t00a.mp3");
+    AddTrack("B", "t01a.mp3");
+    SimRunFrames(TwoSecondsOfFrames, FrameMs);
+    EXPECT_EQ(TrackNames(Player.stations[0]),
+              (std::vector<std::string>{"t00.mp3", "t00a.mp3", "t01.mp3", "t02.mp3", "t03.mp3"}));
+    EXPECT_EQ(TrackNames(Player.stations[1]),
+              (std::vector<std::string>{"t00.mp3", "t01.mp3", "t01a.mp3"}));
     EXPECT_EQ(Player.stream, playing);
 }
 

@@ -60,6 +60,8 @@ TEST(PlaylistEntries, EachLineResolvesAgainstThePlaylistsFolder) {
         {"/home/p/game/mp3_stations", "../m/a.mp3", PlaylistEntryKind::Track,
          "\\home\\p\\game\\m\\a.mp3"},
         {game, "http://radio.example/stream.mp3", PlaylistEntryKind::Url, ""},
+        {game, "HTTP://RADIO.EXAMPLE/STREAM.MP3", PlaylistEntryKind::Url, ""},
+        {game, "Http://radio.example/stream.mp3", PlaylistEntryKind::Url, ""},
         {game, "file:///C:/Music/a.mp3", PlaylistEntryKind::Url, ""},
         {game, "C://Music/a.mp3", PlaylistEntryKind::Track, "C:\\Music\\a.mp3"},
         {game, "notes.txt", PlaylistEntryKind::NotMp3, "C:\\Game\\mp3_stations\\notes.txt"},

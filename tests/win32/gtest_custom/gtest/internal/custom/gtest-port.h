@@ -5,11 +5,13 @@
 //
 // Built thread-safe, GoogleTest gives each thread that uses a thread-local of
 // its own (every SCOPED_TRACE does) a second thread that waits for the first
-// one to end. Under Wine through qemu-i386, a process with such a waiting
-// thread, whose folder change notification has seen a change, dies in Wine's
-// own end of the process, even with the notification closed before: a program
-// of a few lines shows it (a notification, a deleted file, a thread waiting
-// on the main one), with no code of ours in it. Built without thread safety,
+// one to end. Under Wine through qemu-i386, a process in which such a thread
+// waits from the start and which then holds a folder change notification
+// failed in every run of a program of a few lines with no code of ours in it
+// (tests/win32/wine_repro/watch_thread_exit.cpp, whose comment gives the
+// runs): the notification reported no change, and the process died or hung.
+// Started after the notification had seen its change, the same thread ended
+// cleanly in every run. Built without thread safety,
 // GoogleTest keeps its locks and thread-locals as plain values and starts no
 // thread, so the test programs hold the real folder watch as the game does.
 // (Its Notification, built on the std::mutex the win32-threads runtime lacks,
