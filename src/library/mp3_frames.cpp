@@ -290,8 +290,9 @@ int64_t CountSamples(FileBytes& in, uint64_t at, FrameHeader frame) {
 Mp3Facts Read(FileBytes& in) {
     Mp3Facts facts;
     const uint8_t* start = Look(in, 0, 4);
-    // A RIFF file holds its own format, even where that is MPEG audio: the
-    // sound library plays such a file as a wave.
+    // A RIFF file is a wave whatever its data holds, MPEG audio included:
+    // no .mp3 track, and a search through its samples finds only chance
+    // headers.
     if (start != nullptr && std::memcmp(start, "RIFF", 4) == 0) return facts;
     uint64_t at = 0;
     FrameHeader frame;
