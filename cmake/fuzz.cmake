@@ -22,6 +22,17 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_text.cpp
   backends/posix/utf8_text.cpp)
 
+# The MP3 frame reader, in memory and on an open file; its path entry needs the
+# Linux OS layer to link.
+jk_add_fuzz_target(mp3_frames_fuzz
+  src/library/mp3_frames.cpp
+  backends/posix/posix_files.cpp
+  backends/posix/posix_open.cpp
+  backends/posix/posix_paths.cpp
+  backends/posix/posix_short_names.cpp
+  backends/posix/posix_text.cpp
+  backends/posix/utf8_text.cpp)
+
 # The PE image reader of the check command.
 jk_add_fuzz_target(pe_fuzz formats/pe_image.cpp)
 

@@ -57,6 +57,8 @@ add_executable(jukelo_tests ${JK_TEST_SOURCES})
 # The tests read the previewer's JSON back with a strict parser.
 target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main
   nlohmann_json::nlohmann_json)
+# The check's probe, for the test that holds it to the frame reader.
+target_sources(jukelo_tests PRIVATE apps/check/mp3_probe.cpp)
 target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
   JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -88,18 +90,24 @@ if(benchmark_FOUND)
     target_link_libraries(${name} PRIVATE ${JK_SIM_HOST} benchmark::benchmark)
     list(APPEND JK_BENCH_RUNS COMMAND ${name})
   endforeach()
-  # The tag benchmark builds its files with the tests' tag builder and, where
-  # TagLib is installed (a benchmark-only dependency), measures it beside ours.
-  if(TARGET tag_read_bench)
-    target_sources(tag_read_bench PRIVATE tests/support/id3_builder.cpp)
-    pkg_check_modules(TAGLIB QUIET IMPORTED_TARGET taglib)
-    if(TAGLIB_FOUND)
-      target_link_libraries(tag_read_bench PRIVATE PkgConfig::TAGLIB)
-      target_compile_definitions(tag_read_bench PRIVATE JUKELO_BENCH_TAGLIB)
-    else()
-      message(STATUS "TagLib not found: the tag benchmark runs without it")
-    endif()
+  # The tag and the MP3 length benchmarks build their files with the tests'
+  # builders (the length benchmark encodes real MP3 files) and, where TagLib
+  # is installed (a benchmark-only dependency), measure it beside ours.
+  if(TARGET mp3_length_bench)
+    target_sources(mp3_length_bench PRIVATE tests/linux/mp3_encoder.cpp)
   endif()
+  pkg_check_modules(TAGLIB QUIET IMPORTED_TARGET taglib)
+  foreach(taglib_peer tag_read_bench mp3_length_bench)
+    if(TARGET ${taglib_peer})
+      target_sources(${taglib_peer} PRIVATE tests/support/id3_builder.cpp)
+      if(TAGLIB_FOUND)
+        target_link_libraries(${taglib_peer} PRIVATE PkgConfig::TAGLIB)
+        target_compile_definitions(${taglib_peer} PRIVATE JUKELO_BENCH_TAGLIB)
+      else()
+        message(STATUS "TagLib not found: ${taglib_peer} runs without it")
+      endif()
+    endif()
+  endforeach()
   # The display benchmark also draws the device art the build makes.
   if(TARGET display_bench)
     target_compile_definitions(display_bench PRIVATE JUKELO_DEVICE_TXD="${JK_DEVICE_TXD}")

@@ -1,8 +1,8 @@
 #pragma once
 
 // Where no audio decoder is linked in (jukelo-check.exe), the simulated sound
-// library still has to tell a streamable .mp3 from anything else, as the
-// host's sound library does when the plug-in opens a track: this probe takes
-// a file whose MPEG audio frames it can walk, after any ID3v2 tag, and gives
-// its length; it plays silence.
+// library still has to tell a track from anything else, and give its length,
+// as the plug-in does: this probe opens what the plug-in's own frame reader
+// (library/mp3_frames.h) takes for a track, with the length that reader
+// gives, and plays silence.
 void UseMp3Probe();
