@@ -18,6 +18,7 @@ add_library(jukelo_win32_host OBJECT
   backends/win32/host_code_writes.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/host_image.cpp
+  backends/win32/host_music_gate.cpp
   backends/win32/kit_win32.cpp
   backends/win32/memory_query.cpp
   backends/win32/platform_win32_system.cpp
