@@ -118,6 +118,7 @@ set(JK_HARNESS_SOURCES
   tests/win32/harness_session.cpp
   tests/win32/plugin_release100_test.cpp
   tests/win32/plugin_beside_others_test.cpp
+  tests/win32/plugin_stop_test.cpp
   tests/win32/game_folder_test.cpp
   tests/win32/plugin_playlist_test.cpp
   tests/win32/import_hook.cpp
