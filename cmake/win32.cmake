@@ -18,6 +18,7 @@ add_library(jukelo_win32_host OBJECT
   backends/win32/host_code_writes.cpp
   backends/win32/host_game_win32.cpp
   backends/win32/host_image.cpp
+  backends/win32/host_music_gate.cpp
   backends/win32/kit_win32.cpp
   backends/win32/memory_query.cpp
   backends/win32/platform_win32_system.cpp
@@ -132,6 +133,7 @@ set(JK_HARNESS_SOURCES
   tests/win32/harness_session.cpp
   tests/win32/plugin_release100_test.cpp
   tests/win32/plugin_beside_others_test.cpp
+  tests/win32/plugin_stop_test.cpp
   tests/win32/game_folder_test.cpp
   tests/win32/plugin_playlist_test.cpp
   tests/win32/import_hook.cpp

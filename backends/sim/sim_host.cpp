@@ -31,7 +31,7 @@ void WriteCall(uint32_t site, uint32_t target, HostCallTarget routine) {
     Sim().callTargets[site] = routine;
 }
 
-void LayOutHostCode(int32_t release) {
+void LayOutHostCode(int32_t release, uint32_t second) {
     SimHost& host = Sim();
     host.code.clear();
     host.callTargets.clear();
@@ -40,8 +40,13 @@ void LayOutHostCode(int32_t release) {
     WriteCall(HostAddress(HostRole::TrackListFreeCall), 0x566540, SimHostFreeUserTracks);
     // The check routine answers 0: xor eax, eax; ret; and padding.
     WriteCode(HostAddress(HostRole::UserTrackCheck), {0x33, 0xC0, 0xC3, 0x90, 0x90, 0x90});
-    // The music routine starts with a real instruction (sub esp, 8).
+    // The music routine starts with a real instruction (sub esp, 8); the
+    // host's frame loop calls it from one place, and `second` from another.
     WriteCode(HostAddress(HostRole::MusicService), {SimMusicServiceFirstByte, 0xEC, 0x08});
+    const uint32_t musicCall =
+        HostCodeAddress(HostCodePlaceId::MusicServiceCall, SupportedHostRelease).address;
+    WriteCall(musicCall, HostAddress(HostRole::MusicService), SimRunMusicService);
+    if (second != 0) WriteCall(second, HostAddress(HostRole::MusicService), SimRunMusicService);
     const uint32_t marker = SimReleaseMarkerValue;
     for (const HostReleaseMarker& at : HostReleaseMarkers)
         if (at.release == release)
@@ -103,7 +108,7 @@ void SimResetHost(const SimConfig& config) {
     SetShortNamesMade(config.shortNames);
 #endif
     host.gameDirAnsi = SimGameFolderAnsiForm(host.gameDir, config.shortNames);
-    LayOutHostCode(config.release);
+    LayOutHostCode(config.release, config.secondMusicCall);
     LoadHostModules();
     SimDisplayReset();
 }
@@ -153,6 +158,10 @@ void SimRunMusicService() {
         ++host.musicStreamEnds;
         SimAilStartStream(host.musicStream);
     }
+}
+
+void SimRunHostMusicCall() {
+    SimCallSite(HostCodeAddress(HostCodePlaceId::MusicServiceCall, SupportedHostRelease).address);
 }
 
 SimModule* SimFindModule(const char* name) {

@@ -22,6 +22,9 @@ struct SimConfig {
     int32_t hostMusicLengthMs = 0;
     // The release whose marker the host's code holds; 0 = none known.
     int32_t release = 100;
+    // A second call of the music routine in the host's code, at this address
+    // (0: the host calls it from its one known place only).
+    uint32_t secondMusicCall = 0;
 };
 
 // Puts the host back into its freshly started state: variables, code bytes,
@@ -47,11 +50,21 @@ int32_t SimRunUserTrackCheck();
 void SimHostStartsGame();
 void SimHostLeavesGame();
 
-// The host's music routine, run once per frame from its code: unless its first
-// byte is the return instruction it counts the call and keeps its own music
-// stream playing, starting it over when it has ended.
+// The host's music routine: unless its first byte is the return instruction
+// it counts the call and keeps its own music stream playing, starting it over
+// when it has ended.
 inline constexpr const char* SimHostMusicPath = "AUDIO\\HOSTMUSIC";
 void SimRunMusicService();
+// The host's frame loop reaching its call of the music routine (whatever that
+// call reaches now: the routine, or the plug-in's gate).
+void SimRunHostMusicCall();
+
+// The kit turning the plug-in off, as the real one does wherever a write
+// fails or a change by another program is found: the plug-in is marked off,
+// its stop's handlers give back what it holds, then every byte of the host's
+// code that is still the plug-in's gets the host's own back, and the log says
+// why and what was given back. No event reaches the plug-in afterwards.
+void SimTurnPluginOff(const char* reason, const char* detail = "");
 
 // Modules: tests take a whole module or a single export away.
 SimModule* SimFindModule(const char* name);

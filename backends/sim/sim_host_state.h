@@ -41,6 +41,22 @@ struct SimHost {
     // What each call site in the code image reaches when the host gets there.
     std::map<uint32_t, HostCallTarget> callTargets;
     int patchWrites = 0;
+    // What the plug-in's writes found at each byte before its first write
+    // there, and what it wrote last: a turn-off gives back the bytes that are
+    // still the plug-in's.
+    std::map<uint32_t, uint8_t> codeBeforePlugin;
+    std::map<uint32_t, uint8_t> codeByPlugin;
+    std::map<uint32_t, HostCallTarget> callTargetsBeforePlugin;
+    // A write the system refuses, as a page that cannot be made writable
+    // would: writes at this address fail while `refusedWrites` is above 0,
+    // one fewer each time. 0: none.
+    uint32_t refuseWritesAt = 0;
+    int refusedWrites = 0;
+    // The plug-in's gate on the host's call of its music routine: closed
+    // while the plug-in silences the host's music, and what the call reached
+    // before the gate took its place.
+    bool musicSilenced = false;
+    HostCallTarget musicGateCallee = nullptr;
     // Copies of the plug-in that asked whether they came first in this process.
     int pluginCopies = 0;
     // The last text the plug-in sent to a debugger's output (the last only, so

@@ -69,14 +69,23 @@ bool LaterPlacesAsRemembered(CodeSurprise* surprise) {
     return true;
 }
 
-void UndoCodeChanges() {
+void UndoCodeChanges(CodeGiveBack* giveBack) {
     for (size_t i = placeCount; i-- > 0;) {
         Place& place = places[i];
         if (std::memcmp(place.expected, place.original, place.size) == 0) continue;  // unchanged
-        if (std::memcmp(Bytes(place.at), place.expected, place.size) != 0) continue;  // not ours
-        if (WriteCodeBytes(reinterpret_cast<void*>(place.at), place.original, place.size))
+        if (std::memcmp(Bytes(place.at), place.expected, place.size) == 0 &&
+            WriteCodeBytes(reinterpret_cast<void*>(place.at), place.original, place.size)) {
             std::memcpy(place.expected, place.original, place.size);
+            continue;
+        }
+        if (giveBack == nullptr || giveBack->keptCount == CodeGiveBack::Capacity) continue;
+        giveBack->kept[giveBack->keptCount++] =
+            CodeKept{place.hostAddress, place.playerName, place.expected[0]};
     }
+}
+
+void StopWatchingHostCode(uintptr_t at) {
+    if (Place* place = PlaceOf(at, 1)) place->changedLater = false;
 }
 
 void ForgetHostCode() { placeCount = 0; }

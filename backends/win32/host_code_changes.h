@@ -48,11 +48,29 @@ CodeChange ChangeCode(uintptr_t at, const void* bytes, size_t size, CodeSurprise
 // false, with the first that does not in `surprise`.
 bool LaterPlacesAsRemembered(CodeSurprise* surprise);
 
+// A place the plug-in changed and could not give back.
+struct CodeKept {
+    uint32_t hostAddress;
+    const char* playerName;
+    uint8_t oursFirstByte;  // the first byte the plug-in had left there
+};
+struct CodeGiveBack {
+    static constexpr size_t Capacity = 16;
+    CodeKept kept[Capacity];
+    size_t keptCount;
+};
+
 // Gives every changed place back the bytes the host held there, the latest
 // place first. A place that no longer holds what the plug-in wrote there
 // (another program changed it since, perhaps chaining to the plug-in) is left
-// alone: undoing it would cut the other program out.
-void UndoCodeChanges();
+// alone: undoing it would cut the other program out. Such places, and places
+// the system would not let it write, are listed in `giveBack`.
+void UndoCodeChanges(CodeGiveBack* giveBack = nullptr);
+
+// The place at the absolute address `at` is no longer the plug-in's to watch:
+// it will not write there again, so a change there by another program is no
+// surprise at a later start-up.
+void StopWatchingHostCode(uintptr_t at);
 
 // Forgets every place (for a start-up that checks them again).
 void ForgetHostCode();

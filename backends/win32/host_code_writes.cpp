@@ -12,6 +12,7 @@
 #include "backends/win32/plugin_instance.h"
 #include "core/host_addresses.h"
 #include "core/host_game.h"
+#include "core/kit.h"
 #include "core/plugin_status.h"
 #include "core/startup_log.h"
 
@@ -130,8 +131,29 @@ void RememberEveryHostCodePlace(int32_t release) {
 }
 
 void TurnPluginOff(const char* reason, const char* detail) {
-    UndoCodeChanges();
+    // Off first: from here no handler runs and no code is written, so nothing
+    // the stop does below can lead back here.
+    const bool wasActive = StartStatus.active;
     MarkPluginOff(reason, detail);
+    if (!wasActive) return;  // stopped before: given back then
+    try {
+        RaiseEvent(PluginStopEvent);
+    } catch (...) {
+        // Whatever the plug-in's own part left, the host's music runs.
+    }
+    SetHostMusicSilenced(false);
+    CodeGiveBack code = {};
+    UndoCodeChanges(&code);
+    for (size_t i = 0; i < code.keptCount; ++i) {
+        const CodeKept& kept = code.kept[i];
+        // The return the first-byte way left on the music routine: whoever
+        // changed the routine since saved it, and may put it back as the
+        // routine's first byte.
+        if (kept.hostAddress == HostAddress(HostRole::MusicService) && kept.oursFirstByte == 0xC3)
+            StopGiveBack.hostMusicKeptSilent = true;
+        else
+            NoteChangedByOthers(kept.playerName);
+    }
     // Nothing of this copy runs any more: another copy may take its place.
     ReleaseProcessClaim();
     NoteStopInStartupLog();

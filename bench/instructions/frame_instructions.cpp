@@ -41,7 +41,7 @@ void Frame(Counted counted, bool reopen) {
     if (counted == Counted::Processed) CALLGRIND_TOGGLE_COLLECT;
     RaiseEvent(FrameProcessEvent);
     if (counted == Counted::Processed) CALLGRIND_TOGGLE_COLLECT;
-    SimRunMusicService();
+    SimRunHostMusicCall();
     SimDisplayBeginFrame();
     if (counted == Counted::Drawn) CALLGRIND_TOGGLE_COLLECT;
     RaiseEvent(FrameDrawEvent);

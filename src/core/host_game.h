@@ -35,6 +35,20 @@ bool PatchBytes(uint32_t address, const uint8_t* bytes, size_t size);
 bool PatchCall(uint32_t address, HostCallTarget function);
 uint8_t ReadCodeByte(uint32_t address);
 
+// The host's music routine, held silent through its call. Reads the host's
+// code only: every call of the routine (or jump to it) in the host's code
+// sections.
+HostMusicCalls FindHostMusicCalls();
+// Points the host's call at `site` of its music routine to the backend's
+// gate, in one checked code write, at graphics start-up: the gate calls the
+// routine with the host's own music object unless the host's music is
+// silenced. From then on the routine's own bytes are none of the plug-in's
+// business: another program may hook it.
+bool GateHostMusicCall(uint32_t site);
+// What the gate does: a flag of the plug-in, never a host byte.
+void SetHostMusicSilenced(bool silenced);
+bool HostMusicSilenced();
+
 // The game directory (ending in a separator) followed by `relative`, in one
 // shared buffer that the next call reuses. Empty when the directory is unknown.
 const char* GamePath(const char* relative);

@@ -35,6 +35,14 @@ struct HostSprite {
     TextureHandle texture;
 };
 
+// Every call instruction of the host's code that reaches its music routine,
+// as the backend found them by reading the host's code.
+struct HostMusicCalls {
+    bool searched;       // the host's code could be read whole
+    int32_t count;       // calls (and jumps) that reach the routine
+    uint32_t otherSite;  // the first of them other than the host's known call; 0 when none
+};
+
 static_assert(sizeof(RGBA) == 4);
 static_assert(sizeof(HostRect) == 16);
 static_assert(sizeof(HostSprite) == sizeof(void*));

@@ -18,6 +18,11 @@ extern constinit KitEvent GraphicsInitEvent;
 extern constinit KitEvent FrameProcessEvent;
 extern constinit KitEvent FrameDrawEvent;
 extern constinit KitEvent GraphicsShutdownEvent;
+// Raised by the backend whenever the plug-in turns itself off, from wherever
+// (its load, a graphics start-up, a frame, a call the host makes into it),
+// once it is marked off and before the backend gives the host's code back:
+// its handlers give back everything else the plug-in holds.
+extern constinit KitEvent PluginStopEvent;
 
 // Appends a handler. An event holds at most Capacity handlers; a further one
 // is dropped (the plug-in registers at most two on one event).

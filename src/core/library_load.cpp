@@ -13,6 +13,7 @@ constinit KitEvent GraphicsInitEvent = {};
 constinit KitEvent FrameProcessEvent = {};
 constinit KitEvent FrameDrawEvent = {};
 constinit KitEvent GraphicsShutdownEvent = {};
+constinit KitEvent PluginStopEvent = {};
 constinit PlayerState Player = {};
 
 namespace {

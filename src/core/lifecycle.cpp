@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "config/ini_settings.h"
-#include "config/settings_reload.h"
 #include "config/settings.h"
+#include "config/settings_reload.h"
+#include "controls/host_controls.h"
 #include "core/kit.h"
 #include "core/platform.h"
 #include "core/player_state.h"
+#include "core/plugin_status.h"
 #include "core/radio_tables.h"
 #include "core/startup_log.h"
 #include "core/stream_api.h"
@@ -16,6 +18,7 @@
 #include "library/station_discovery.h"
 #include "library/track_cache.h"
 #include "library/track_scan.h"
+#include "playback/host_music.h"
 #include "playback/host_takeover.h"
 #include "playback/playback_service.h"
 #include "playback/station_selection.h"
@@ -26,6 +29,7 @@ Home::Home() {
     AddHandler(FrameProcessEvent, OnFrameProcess);
     AddHandler(FrameDrawEvent, OnFrameDraw);
     AddHandler(GraphicsShutdownEvent, OnGraphicsShutdown);
+    AddHandler(PluginStopEvent, OnPluginStop);
 }
 
 void StartPlayer() {
@@ -34,6 +38,9 @@ void StartPlayer() {
     Player.currentStation = RadioOffIndex();
     // Without its patches the plug-in is off: the host keeps its own lists.
     if (Player.folderCount > 0 && !InstallHostPatches()) return;
+    // The radio stations play without folder stations too: the host's music
+    // is taken over whatever the folders hold.
+    if (!TakeOverHostMusic()) return;
     LoadTrackCache();
     const uint32_t scanStart = PlatformTickCount();
     RebuildTrackLists();
@@ -87,3 +94,21 @@ void OnFrameDraw() {
 // Only the texture is given back: the host patches stay and an open stream is
 // left to the host's sound library.
 void OnGraphicsShutdown() { ReleaseDeviceTexture(); }
+
+void StopEverything() {
+    StopGiveBack.stopped = true;
+    StopGiveBack.musicStopped = Player.stream != nullptr;
+    StopStream();
+    StopStationWatch();
+    // Keys: the frames that read them no longer reach the plug-in; what the
+    // open list did to the host's controls is undone, and the list is shut.
+    StopGiveBack.hostControlsGivenBack = Player.hostControlsDisabledByList;
+    FollowListWithHostControls(false);
+    Player.listMode = false;
+    StopGiveBack.hostMusicWasSilent = HostMusicHeldSilent();
+    GiveBackHostMusic();
+    // No frame will draw the device again.
+    ReleaseDeviceTexture();
+}
+
+void OnPluginStop() { StopEverything(); }

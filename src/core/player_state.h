@@ -72,6 +72,19 @@ struct OpenPass {
     uint32_t restStartTick = 0;
 };
 
+// How the host's music routine is held silent while a station of the
+// plug-in plays (playback/host_music.h): chosen once, at the first graphics
+// start-up.
+enum class HostMusicHold : uint8_t {
+    NotChosen,
+    // The host's one call of the routine reaches a gate of the plug-in, which
+    // a flag opens and closes: no host byte changes while the game runs.
+    ThroughItsCall,
+    // The routine's first byte becomes a return while a station plays: for a
+    // host that calls the routine from more than one place.
+    ByItsFirstByte,
+};
+
 // GetKeyState of the platform: bit 15 of the answer is set while the key is down.
 using KeyStateFunction = int16_t(JK_STDCALL*)(int32_t virtualKey);
 // GetKeyboardState of the platform: fills 256 bytes, one per virtual-key code,
@@ -94,6 +107,9 @@ struct PlayerState {
     int32_t radioPositionMs[12] = {};
     uint32_t radioTickStamp[12] = {};
     uint8_t savedServiceByte = 0;
+    HostMusicHold musicHold = HostMusicHold::NotChosen;
+    // What the search of the host's code found when the hold was chosen.
+    HostMusicCalls musicCalls = {};
     char radioPath[260] = {};
     DictionaryHandle textureDictionary = nullptr;
     HostSprite deviceSprite = {};

@@ -5,6 +5,7 @@
 #include "core/kit.h"
 #include "core/lifecycle.h"
 #include "core/player_state.h"
+#include "core/plugin_status.h"
 #include "core/startup_log.h"
 #include "library/track_cache.h"
 #include "library/track_scan.h"
@@ -18,9 +19,13 @@ void ResetPluginToLoaded() {
     ClearHandlers(FrameProcessEvent);
     ClearHandlers(FrameDrawEvent);
     ClearHandlers(GraphicsShutdownEvent);
+    ClearHandlers(PluginStopEvent);
     Player = PlayerState{};
+    StopGiveBack = PluginGiveBack{};
     Home home;
     ResetSettings();
     ResetSettingsWatch();
     ResetStartupLog();
+    // The backend's part of a load: the plug-in runs until something stops it.
+    KitStart();
 }

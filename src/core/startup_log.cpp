@@ -18,6 +18,7 @@
 #include "library/track_cache.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
+#include "playback/host_music.h"
 
 namespace {
 
@@ -246,9 +247,20 @@ size_t ComposeStartupLog(char* out) {
     if (!StartStatus.active) {
         log.Line("%s%s", StartupLogStaysOffLead, StartStatus.reason);
         if (StartStatus.detail[0] != '\0') log.Line("  %s", StartStatus.detail);
+        if (StopGiveBack.stopped) {
+            char given[3 * PluginStatusTextSize];
+            DescribeGiveBack(given, sizeof given);
+            log.Line("%s", given);
+        }
         return log.length;
     }
     log.Line("%s", StartupLogRunsLine);
+    // Only the older way needs a word: it can leave the game's radio silent.
+    if (Player.musicHold == HostMusicHold::ByItsFirstByte) {
+        char music[PluginStatusTextSize];
+        DescribeHostMusicHold(music, sizeof music);
+        log.Line("%s", music);
+    }
     LogStations(log);
     LogTrackCache(log);
     LogPassedOverSettings(log);
@@ -329,12 +341,17 @@ void NoteStopInStartupLog() {
     if (!written) return;  // the start-up log still to come gives the reason
     char now[32];
     PlatformLocalDateTime(now, sizeof now);
-    char text[3 * PluginStatusTextSize];
+    char given[3 * PluginStatusTextSize];
+    DescribeGiveBack(given, sizeof given);
+    char text[7 * PluginStatusTextSize];
     int length = std::snprintf(text, sizeof text, "%s %s%s\r\n", now, StartupLogStoppedLead,
                                StartStatus.reason);
     if (length > 0 && StartStatus.detail[0] != '\0' && size_t(length) < sizeof text)
         length += std::snprintf(text + length, sizeof text - size_t(length), "  %s\r\n",
                                 StartStatus.detail);
+    // The last line: what the stop gave back and what it could not.
+    if (length > 0 && size_t(length) < sizeof text)
+        length += std::snprintf(text + length, sizeof text - size_t(length), "%s\r\n", given);
     if (length <= 0) return;
     std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
     if (file == nullptr) return;

@@ -9,25 +9,11 @@
 #include "core/player_state.h"
 #include "core/radio_tables.h"
 #include "library/track_record.h"
+#include "playback/host_music.h"
 #include "playback/station_selection.h"
 #include "playback/unopened_files.h"
 
 namespace {
-
-inline constexpr uint8_t ReturnInstruction = 0xC3;
-
-// While one of our stations plays, the host's own music routine returns at
-// once; on Radio Off it gets its first instruction back. False when the write
-// failed and the plug-in is off.
-bool FollowHostMusicRoutine() {
-    const uint32_t routine = HostAddress(HostRole::MusicService);
-    if (Player.savedServiceByte == 0) Player.savedServiceByte = ReadCodeByte(routine);
-    const uint8_t first = ReadCodeByte(routine);
-    if (!IsRadioOff() && first != ReturnInstruction) return PatchByte(routine, ReturnInstruction);
-    if (IsRadioOff() && first == ReturnInstruction)
-        return PatchByte(routine, Player.savedServiceByte);
-    return true;
-}
 
 void ServiceOpenStream() {
     const StreamApi& api = Player.streamApi;
@@ -57,7 +43,7 @@ void ServicePlayback() {
     }
     if (Player.stream != nullptr && api.AIL_pause_stream != nullptr)
         api.AIL_pause_stream(Player.stream, 0);
-    if (!FollowHostMusicRoutine()) {
+    if (!FollowHostMusic()) {
         // The plug-in is off: its music goes with it.
         StopStream();
         return;

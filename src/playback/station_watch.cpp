@@ -75,6 +75,8 @@ void StopStationWatch() {
     Watch = StationWatch{};
 }
 
+bool StationWatchRunning() { return Watch.watch != nullptr; }
+
 void ServiceStationWatch() {
     const int32_t key = Settings.RESCAN_STATIONS_KEY;
     if (key != 0 && Player.folderCount > 0 && KeyPressed(key)) {

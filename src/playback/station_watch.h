@@ -16,6 +16,8 @@ inline constexpr uint32_t StationWatchIntervalMs = 1000;
 // At the end of start-up: starts watching when there are folder stations.
 void StartStationWatch();
 void StopStationWatch();
+// Whether the watch is open.
+bool StationWatchRunning();
 // Once per processed frame.
 void ServiceStationWatch();
 // Compares every station's listing with its last scan and rescans those that

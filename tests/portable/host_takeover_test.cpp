@@ -41,6 +41,8 @@ protected:
 constexpr uint32_t BuildCall = HostAddress(HostRole::TrackListBuildCall);
 constexpr uint32_t FreeCall = HostAddress(HostRole::TrackListFreeCall);
 constexpr uint32_t Check = HostAddress(HostRole::UserTrackCheck);
+constexpr uint32_t MusicCall =
+    HostCodeAddress(HostCodePlaceId::MusicServiceCall, SupportedHostRelease).address;
 
 std::vector<uint8_t> CheckBytes() {
     std::vector<uint8_t> bytes;
@@ -90,13 +92,17 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     EXPECT_EQ(SimRunUserTrackCheck(), 1);
     EXPECT_EQ(Sim().callTargets[BuildCall], &RebuildTrackLists);
     EXPECT_EQ(Sim().callTargets[FreeCall], &ReleaseFolderStations);
-    // Those two calls and the check are all that changed in the host's code.
+    // Those two calls, the check and the host's call of its music routine
+    // (now to the plug-in's gate) are all that changed in the host's code.
     std::map<uint32_t, uint8_t> patched = before;
     WriteCall(patched, BuildCall, &RebuildTrackLists);
     WriteCall(patched, FreeCall, &ReleaseFolderStations);
     for (uint32_t i = 0; i < 6; ++i) patched[Check + i] = answerOne[i];
+    EXPECT_NE(Sim().callTargets[MusicCall], &SimRunMusicService);
+    EXPECT_EQ(patched[MusicCall], 0xE8);
+    for (uint32_t i = 1; i < 5; ++i) patched[MusicCall + i] = ReadCodeByte(MusicCall + i);
     EXPECT_EQ(Sim().code, patched);
-    EXPECT_EQ(Sim().patchWrites, 3);  // each change in one write
+    EXPECT_EQ(Sim().patchWrites, 4);  // each change in one write
     EXPECT_TRUE(IsRadioOff());
 
     // The host's own list routines are no longer reached.
@@ -105,12 +111,16 @@ TEST_F(HostTakeover, StartUpWithTwoStationsPatchesTheHostAndPublishesStationZero
     ExpectHostListIsStationZero();
 }
 
-TEST_F(HostTakeover, WithoutFolderStationsTheHostIsLeftAlone) {
-    const std::map<uint32_t, uint8_t> code = Sim().code;
+// The radio stations still play: the host's music is taken over, its
+// user-track player is not.
+TEST_F(HostTakeover, WithoutFolderStationsTheHostKeepsItsUserTrackPlayer) {
+    std::map<uint32_t, uint8_t> code = Sim().code;
     SimStartGraphics();
     EXPECT_EQ(Player.folderCount, 0);
+    for (uint32_t i = 1; i < 5; ++i) code[MusicCall + i] = ReadCodeByte(MusicCall + i);
     EXPECT_EQ(Sim().code, code);
-    EXPECT_EQ(Sim().patchWrites, 0);
+    EXPECT_EQ(Sim().patchWrites, 1);
+    EXPECT_NE(Sim().callTargets[MusicCall], &SimRunMusicService);
     EXPECT_EQ(HostUserTrackList(), nullptr);
     EXPECT_EQ(HostUserTrackCount(), 0);
     EXPECT_EQ(HostUserTrackIndex(), 0);

@@ -42,10 +42,12 @@ TEST_F(Lifecycle, HomeRegistersOneHandlerOnEachEventInOrder) {
     ASSERT_EQ(FrameProcessEvent.count, 1u);
     ASSERT_EQ(FrameDrawEvent.count, 1u);
     ASSERT_EQ(GraphicsShutdownEvent.count, 1u);
+    ASSERT_EQ(PluginStopEvent.count, 1u);
     EXPECT_EQ(GraphicsInitEvent.handlers[0], &OnGraphicsInit);
     EXPECT_EQ(FrameProcessEvent.handlers[0], &OnFrameProcess);
     EXPECT_EQ(FrameDrawEvent.handlers[0], &OnFrameDraw);
     EXPECT_EQ(GraphicsShutdownEvent.handlers[0], &OnGraphicsShutdown);
+    EXPECT_EQ(PluginStopEvent.handlers[0], &OnPluginStop);
 }
 
 TEST_F(Lifecycle, StartUpStampsEveryRadioStationWithTheTickCountAndClearsLatches) {
@@ -102,14 +104,15 @@ TEST_F(Lifecycle, FramesBeforeStartUpLeaveTheHostAlone) {
     EXPECT_EQ(ReadCodeByte(music), SimMusicServiceFirstByte);
     EXPECT_EQ(Sim().musicServiceCalls, 5);
     EXPECT_EQ(Sim().patchWrites, 0);
-    EXPECT_EQ(Player.savedServiceByte, 0);
+    EXPECT_EQ(Player.musicHold, HostMusicHold::NotChosen);
     EXPECT_EQ(Player.drawFrameCount, 0u);
     EXPECT_TRUE(SimDisplayCalls().empty());
 
     // From start-up on, both handlers work.
     SimStartGraphics();
     SimRunFrames(2, 33);
-    EXPECT_EQ(Player.savedServiceByte, SimMusicServiceFirstByte);
+    EXPECT_EQ(Player.musicHold, HostMusicHold::ThroughItsCall);
+    EXPECT_EQ(Sim().musicServiceCalls, 7);
     EXPECT_EQ(Player.drawFrameCount, 2u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ constexpr int32_t NextTrackKey = 34;
 constexpr int32_t ListKey = 76;
 
 uint8_t MusicServiceByte() { return ReadCodeByte(MusicService); }
+
+// Whether the host's own call of its music routine reaches the routine's
+// work now: the host's frame loop makes that call once, here.
+bool HostMusicRuns() {
+    const int before = Sim().musicServiceCalls;
+    SimRunHostMusicCall();
+    return Sim().musicServiceCalls > before;
+}
 
 std::string CurrentTrackPath() {
     const TrackRecord* record = TrackAt(HostUserTrackIndex());
@@ -212,7 +221,7 @@ TEST_F(PlaybackService, PauseHoldsTheStreamTheTrackAndTheMusicRoutine) {
     SelectStation(0);
     SimRunFrame(0);
     SimRunFrames(9, 1000);
-    ASSERT_EQ(MusicServiceByte(), 0xC3);
+    ASSERT_FALSE(HostMusicRuns());
 
     HostPaused() = 1;
     StepStation(-1);  // to Radio Off while paused: keys still work
@@ -234,10 +243,10 @@ TEST_F(PlaybackService, PauseHoldsTheStreamTheTrackAndTheMusicRoutine) {
 
     StepTo(RadioOffIndex());
     SimRunFrames(5, 1000);
-    EXPECT_EQ(MusicServiceByte(), 0xC3);  // kept while paused
+    EXPECT_FALSE(HostMusicRuns());  // kept while paused
     HostPaused() = 0;
     SimRunFrame(1000);
-    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+    EXPECT_TRUE(HostMusicRuns());
 }
 
 TEST_F(PlaybackService, ThePausedStreamResumesWhereItStood) {
@@ -255,29 +264,48 @@ TEST_F(PlaybackService, ThePausedStreamResumesWhereItStood) {
     EXPECT_EQ(StreamPositionMs(), 12000);
 }
 
+// The host's music runs on Radio Off and is silent while a station plays,
+// through its one call (the host's code stays as start-up left it) or, where
+// the host calls the routine from a second place, by its first byte.
 TEST_F(PlaybackService, HostMusicRoutineIsSilencedOnlyWhileAStationPlays) {
-    StartWithFolderStations({{60000}});
-    SimRunFrames(3, 33);
-    EXPECT_EQ(Sim().musicServiceCalls, 3);
-    EXPECT_EQ(Player.savedServiceByte, SimMusicServiceFirstByte);
+    const struct {
+        const char* way;
+        uint32_t secondCall;
+    } cases[] = {{"through its call", 0}, {"by its first byte", 0x4A0100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        FreeFolderStations();
+        ResetPluginToLoaded();
+        SimConfig config;
+        config.secondMusicCall = c.secondCall;
+        StartHost(config);
+        StartWithFolderStations({{60000}});
+        const bool throughCall = c.secondCall == 0;
+        EXPECT_EQ(Player.musicHold,
+                  throughCall ? HostMusicHold::ThroughItsCall : HostMusicHold::ByItsFirstByte);
+        const std::map<uint32_t, uint8_t> startedUp = Sim().code;
+        SimRunFrames(3, 33);
+        EXPECT_EQ(Sim().musicServiceCalls, 3);
 
-    SelectStation(0);
-    SimRunFrames(3, 33);
-    EXPECT_EQ(MusicServiceByte(), 0xC3);
-    EXPECT_EQ(Sim().musicServiceCalls, 3);
+        SelectStation(0);
+        SimRunFrames(3, 33);
+        EXPECT_EQ(Sim().musicServiceCalls, 3);
+        EXPECT_EQ(MusicServiceByte(), throughCall ? SimMusicServiceFirstByte : 0xC3);
 
-    StepStation(-1);  // Radio Off: the step closed the stream already
-    EXPECT_EQ(Player.stream, nullptr);
-    EXPECT_EQ(MusicServiceByte(), 0xC3);
-    SimRunFrame(33);
-    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
-    EXPECT_EQ(Sim().musicServiceCalls, 4);
+        StepStation(-1);  // Radio Off: the step closed the stream already
+        EXPECT_EQ(Player.stream, nullptr);
+        SimRunFrame(33);
+        EXPECT_EQ(Sim().musicServiceCalls, 4);
+        EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
 
-    StepStation(+1);
-    EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
-    SimRunFrame(33);
-    EXPECT_EQ(MusicServiceByte(), 0xC3);
-    EXPECT_EQ(Sim().musicServiceCalls, 4);
+        StepStation(+1);
+        SimRunFrame(33);
+        EXPECT_EQ(Sim().musicServiceCalls, 4);
+        // Through the call no byte of the host's code changed in any frame.
+        if (throughCall) {
+            EXPECT_EQ(Sim().code, startedUp);
+        }
+    }
 }
 
 // A file that would not open is passed over, not written off: back in its
@@ -319,7 +347,7 @@ TEST_F(PlaybackService, NoDriverOpensNothing) {
     SimRunFrames(5, 33);
     EXPECT_EQ(Player.stream, nullptr);
     EXPECT_EQ(Player.currentStation, 0);
-    EXPECT_EQ(MusicServiceByte(), 0xC3);
+    EXPECT_FALSE(HostMusicRuns());
 }
 
 // Each stream function missing in turn: nothing calls a missing function (it
@@ -344,14 +372,14 @@ TEST_F(PlaybackService, EveryMissingStreamFunctionIsSkipped) {
         StepStation(+1);  // radio station 0
         SimRunFrames(6, 500);
         ASSERT_LE(SimOpenStreamCount(), 1);
-        EXPECT_EQ(MusicServiceByte(), 0xC3);
+        EXPECT_FALSE(HostMusicRuns());
         StopStream();
         Player.trackStep = -1;
         AdvanceTrack();
         StepTo(RadioOffIndex());
         SimRunFrame(500);
         EXPECT_EQ(SimOpenStreamCount(), 0);
-        EXPECT_EQ(MusicServiceByte(), SimMusicServiceFirstByte);
+        EXPECT_TRUE(HostMusicRuns());
     }
 }
 

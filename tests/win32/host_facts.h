@@ -33,6 +33,9 @@ constexpr uint32_t TrackListReleaser = 0x566380;  // what the free call calls
 constexpr uint32_t UserTrackCheck = 0x57A9C0;
 constexpr uint32_t MusicService = 0x57D690;
 constexpr uint32_t MusicServiceCall = 0x57D51B;  // the host's own call of the music routine
+constexpr size_t MusicServiceSize = 22;          // the harness's routine, whole
+// Where a host that calls its music routine from a second place does so.
+constexpr uint32_t SecondMusicServiceCall = 0x4A0100;
 
 // Variables.
 constexpr uint32_t ScreenWidth = 0x8F4364;

@@ -10,12 +10,17 @@
 #include "tests/win32/host_functions.h"
 
 // The host's address range: zero-filled, in a section of its own that the
-// link places at 0x401000 of an image based at 0x400000.
+// link places at 0x401000 of an image based at 0x400000. The section is
+// marked as code in the image's headers, as the host's code section is: the
+// plug-in searches the host's code sections for the calls of its music
+// routine. (The directive comes first, so the section keeps these flags.)
+asm(".section .hostimg,\"dwx\"\n\t.text");
 __attribute__((section(".hostimg"), aligned(4096))) uint8_t HostImage[host::RangeSize];
 
 namespace {
 
 uint32_t musicServiceCalls = 0;
+uint32_t musicServiceWrongObjectCalls = 0;
 uint8_t musicObject[64];
 uint8_t digitalDriver[64];
 
@@ -128,16 +133,23 @@ void LayOutHost(uint32_t markerAddress) {
     const uint8_t check[] = {0x31, 0xC0, 0xC3};
     std::memcpy(HostAt(host::UserTrackCheck), check, sizeof check);
 
-    // inc dword [musicServiceCalls]; ret: a method of the music object without
-    // stack arguments that counts its calls.
-    uint8_t service[] = {0xFF, 0x05, 0, 0, 0, 0, 0xC3};
+    // A method of the music object without stack arguments that counts its
+    // calls, apart from calls on any other object:
+    //   cmp ecx, musicObject; jne wrong; inc dword [musicServiceCalls]; ret
+    //   wrong: inc dword [musicServiceWrongObjectCalls]; ret
+    uint8_t service[] = {0x81, 0xF9, 0, 0,    0,    0,    0x75, 0x07, 0xFF, 0x05, 0,
+                         0,    0,    0, 0xC3, 0xFF, 0x05, 0,    0,    0,    0,    0xC3};
+    const auto object = uint32_t(reinterpret_cast<uintptr_t>(musicObject));
     const auto counter = uint32_t(reinterpret_cast<uintptr_t>(&musicServiceCalls));
-    std::memcpy(service + 2, &counter, 4);
+    const auto wrong = uint32_t(reinterpret_cast<uintptr_t>(&musicServiceWrongObjectCalls));
+    std::memcpy(service + 2, &object, 4);
+    std::memcpy(service + 10, &counter, 4);
+    std::memcpy(service + 17, &wrong, 4);
     std::memcpy(HostAt(host::MusicService), service, sizeof service);
     musicServiceCalls = 0;
+    musicServiceWrongObjectCalls = 0;
     // The host's routine that calls it: mov ecx, music object; call; ret.
     HostAt(MusicCallRoutine)[0] = MoveToEcx;
-    const auto object = uint32_t(reinterpret_cast<uintptr_t>(musicObject));
     std::memcpy(HostAt(MusicCallRoutine + 1), &object, 4);
     WriteRelative(0xE8, host::MusicServiceCall, uintptr_t(HostAt(host::MusicService)));
     HostAt(host::MusicServiceCall + 5)[0] = 0xC3;
@@ -169,6 +181,17 @@ void RunMusicService() {
 
 uint32_t MusicServiceCalls() {
     return musicServiceCalls;
+}
+
+uint32_t MusicServiceWrongObjectCalls() { return musicServiceWrongObjectCalls; }
+
+std::vector<uint8_t> MusicServiceBytes() {
+    return std::vector<uint8_t>(HostAt(host::MusicService),
+                                HostAt(host::MusicService) + host::MusicServiceSize);
+}
+
+void SecondCallOfTheMusicRoutine() {
+    WriteRelative(0xE8, host::SecondMusicServiceCall, uintptr_t(HostAt(host::MusicService)));
 }
 
 uintptr_t CallTarget(uint32_t callSite) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 uintptr_t HarnessLoadDelta();
 uint8_t* HostAt(uint32_t address);
@@ -39,7 +40,15 @@ void RunListCall(uint32_t callSite);
 int32_t RunUserTrackCheck();
 // The host's own call of its music routine, on the host's music object.
 void RunMusicService();
+// Calls of the routine that did its work on the host's music object, and
+// calls on any other object (ECX not kept on the way).
 uint32_t MusicServiceCalls();
+uint32_t MusicServiceWrongObjectCalls();
+// The routine's bytes as they stand now (the whole routine).
+std::vector<uint8_t> MusicServiceBytes();
+// Another call of the music routine in the host's code, as a host that calls
+// it from a second place would have.
+void SecondCallOfTheMusicRoutine();
 
 // Where the call instruction at `callSite` goes; 0 when no call is there.
 uintptr_t CallTarget(uint32_t callSite);

@@ -124,6 +124,13 @@ std::string StartupLog() {
     return ReadWholeFile(HarnessFolder() + "scripts\\jukelo.log");
 }
 
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string::npos) return "";
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start + 1));
+}
+
 // When the other program changed the host: before the plug-in was loaded,
 // or after it (a plug-in loaded later), before the graphics start-up.
 enum class Changed { BeforeLoad, AfterLoad };
@@ -213,25 +220,37 @@ struct ChangedWhilePlayingCase {
     void (*change)();
     void (*leaveTheStation)();
     std::vector<std::string> musicRoutineRuns;  // what the host's call of the routine does then
+    const char* givenBack;                      // a part of the log's last line
 };
 
 const ChangedWhilePlayingCase ChangedWhilePlayingCases[] = {
     // The plug-in would write its return over the other program's jump.
-    {"AJumpThenTheNextStation", MusicRoutineHooked, PressTheNextStation, {"other music"}},
+    {"AJumpThenTheNextStation",
+     MusicRoutineHooked,
+     PressTheNextStation,
+     {"other music"},
+     "Not given back: the game's music routine, which another program changed while Jukelo "
+     "held it silent: the game's radio may stay silent until the game is restarted"},
     // The plug-in would write the routine's first byte back in front of the
     // other program's bytes: a mixed instruction the host would die on.
-    {"AJumpBehindTheReturnThenRadioOff", MusicRoutineHookedBehindTheReturn, TurnTheRadioOff, {}},
+    {"AJumpBehindTheReturnThenRadioOff",
+     MusicRoutineHookedBehindTheReturn,
+     TurnTheRadioOff,
+     {},
+     "the game's radio may stay silent until the game is restarted"},
 };
 
 class PluginStopsWhenTheMusicRoutineIsHooked
     : public testing::TestWithParam<ChangedWhilePlayingCase> {};
 
-// A station plays, so the host's music routine returns at once; then another
-// program hooks the routine with a jump. The plug-in's next change finds the
-// other program's bytes: it writes nothing there, stops with its music, and
-// says why. The host runs the other program's hook.
+// In a host that calls its music routine from a second place too, the
+// plug-in silences the routine by its first byte. A station plays, so the
+// routine returns at once; then another program hooks the routine with a
+// jump. The plug-in's next change finds the other program's bytes: it writes
+// nothing there, stops with its music, and says why and what it could not
+// give back. The host runs the other program's hook.
 TEST_P(PluginStopsWhenTheMusicRoutineIsHooked, NoByteOfTheOtherProgramIsLost) {
-    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
+    ASSERT_TRUE(PrepareHost(host::ReleaseMarker100, SecondCallOfTheMusicRoutine));
     ASSERT_NE(LoadSoundLibrary(), nullptr);
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
     RunHostRoutine(host::GraphicsInitSite);
@@ -259,6 +278,7 @@ TEST_P(PluginStopsWhenTheMusicRoutineIsHooked, NoByteOfTheOtherProgramIsLost) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\r\n  HostMusicService at 0x57D690 holds "), std::string::npos) << log;
+    EXPECT_NE(LastLine(log).find(c.givenBack), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, PluginStopsWhenTheMusicRoutineIsHooked,

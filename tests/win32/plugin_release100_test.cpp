@@ -71,6 +71,7 @@ TEST_F(PluginRelease100, LoadingHooksTheFourCallSitesAndNothingElse) {
         EXPECT_TRUE(IsInsideModule(CallTarget(site), "jukelo.asi")) << std::hex << site;
     for (uint32_t site : {host::TrackListBuildCall, host::TrackListFreeCall})
         EXPECT_EQ(CallTarget(site), OriginalCallee(site)) << std::hex << site;
+    EXPECT_EQ(CallTarget(host::MusicServiceCall), uintptr_t(HostAt(host::MusicService)));
     EXPECT_EQ(RunUserTrackCheck(), 0);
     EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after the hooks";
     EXPECT_TRUE(HarnessLog().empty()) << Joined(HarnessLog());
@@ -83,7 +84,8 @@ TEST_F(PluginRelease100, GraphicsInitRunsAfterTheHostAndTakesOverTheUserTrackPla
 
     EXPECT_EQ(0, std::memcmp(HostAt(host::UserTrackCheck), PatchedCheck, sizeof PatchedCheck));
     EXPECT_EQ(RunUserTrackCheck(), 1);
-    for (uint32_t site : {host::TrackListBuildCall, host::TrackListFreeCall}) {
+    for (uint32_t site :
+         {host::TrackListBuildCall, host::TrackListFreeCall, host::MusicServiceCall}) {
         EXPECT_TRUE(IsInsideModule(CallTarget(site), "jukelo.asi")) << std::hex << site;
         EXPECT_EQ(*HostAt(site), 0xE8) << std::hex << site;
     }
@@ -151,14 +153,18 @@ TEST_F(PluginRelease100, DigitKeyPlaysTheFirstTrackOfTheStationAfterTheHostsProc
     EXPECT_GT(stream->serviceCalls, 0);
 }
 
+// Through its one call: the routine itself keeps the release's bytes.
 TEST_F(PluginRelease100, HostMusicRoutineIsSilencedWhileAStationPlays) {
+    const std::vector<uint8_t> routine = MusicServiceBytes();
     PlayFirstStation();
     RunFrame();
-    EXPECT_EQ(*HostAt(host::MusicService), 0xC3);
+    EXPECT_EQ(MusicServiceBytes(), routine);
+    EXPECT_TRUE(IsInsideModule(CallTarget(host::MusicServiceCall), "jukelo.asi"));
     EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after silencing";
     const uint32_t before = MusicServiceCalls();
     for (int i = 0; i < 3; ++i) RunFrame();
     EXPECT_EQ(MusicServiceCalls(), before);
+    EXPECT_EQ(MusicServiceWrongObjectCalls(), 0u);
 }
 
 TEST_F(PluginRelease100, DrawnFramesShowTheDeviceWithSaneArguments) {
@@ -255,16 +261,19 @@ TEST_F(PluginRelease100, StepsToRadioAndToRadioOffWhichGivesTheHostItsMusicBack)
     const FrameLog right = PressKey(VkRight);  // station 2 -> the first radio station
     EXPECT_NE(FindEntry(right.process, "AIL_open_stream AUDIO\\CHAT.wav"), -1)
         << Joined(right.process);
-    EXPECT_EQ(*HostAt(host::MusicService), 0xC3);
+    const uint32_t silent = MusicServiceCalls();
+    RunFrame();
+    EXPECT_EQ(MusicServiceCalls(), silent);
 
     for (int i = 0; i < 3; ++i) PressKey(VkLeft);  // radio 0 -> 1 -> 0 -> Radio Off
     RunFrame();
     EXPECT_EQ(OpenStream(), nullptr);
-    EXPECT_EQ(*HostAt(host::MusicService), 0xFF);
-    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable after the restore";
+    EXPECT_EQ(*HostAt(host::MusicService), 0x81);  // the routine's own first byte throughout
+    EXPECT_EQ(HostCodeProtectionFaults(), "") << "host code left writable";
     const uint32_t before = MusicServiceCalls();
     RunFrame();
     EXPECT_EQ(MusicServiceCalls(), before + 1);
+    EXPECT_EQ(MusicServiceWrongObjectCalls(), 0u);
 }
 
 TEST_F(PluginRelease100, HostsListBuildCallReachesThePlugin) {
