@@ -11,10 +11,8 @@ function(jk_add_fuzz_target name)
   set_property(GLOBAL APPEND PROPERTY JK_FUZZ_TARGETS ${name})
 endfunction()
 
-# The tag readers with the Linux OS layer they use.
-jk_add_fuzz_target(id3_fuzz
-  src/library/id3_tags.cpp
-  src/library/library_heap.cpp
+# The Linux OS layer's files and text, for the readers that open files.
+set(JK_FUZZ_POSIX_FILES
   backends/posix/posix_files.cpp
   backends/posix/posix_open.cpp
   backends/posix/posix_paths.cpp
@@ -22,16 +20,17 @@ jk_add_fuzz_target(id3_fuzz
   backends/posix/posix_text.cpp
   backends/posix/utf8_text.cpp)
 
+# The tag readers.
+jk_add_fuzz_target(id3_fuzz
+  src/library/id3_tags.cpp
+  src/library/library_heap.cpp
+  ${JK_FUZZ_POSIX_FILES})
+
 # The MP3 frame reader, in memory and on an open file; its path entry needs the
 # Linux OS layer to link.
 jk_add_fuzz_target(mp3_frames_fuzz
   src/library/mp3_frames.cpp
-  backends/posix/posix_files.cpp
-  backends/posix/posix_open.cpp
-  backends/posix/posix_paths.cpp
-  backends/posix/posix_short_names.cpp
-  backends/posix/posix_text.cpp
-  backends/posix/utf8_text.cpp)
+  ${JK_FUZZ_POSIX_FILES})
 
 # The PE image reader of the check command.
 jk_add_fuzz_target(pe_fuzz formats/pe_image.cpp)
