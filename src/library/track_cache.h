@@ -3,8 +3,11 @@
 // The track cache: what the scan learned of each track file, per folder
 // station, kept in scripts\jukelo.cache between starts. A file whose size and
 // last write time in the folder listing are those the cache holds is taken
-// from it without being opened; a file that would not open is kept as such,
-// so it is not tried again until it changes. The setting TRACK_CACHE = 0
+// from it without being opened; a file the sound library read and refused is
+// kept as such, so it is not tried again until it changes. What may not stay
+// true is not kept: a file that could not be read at all is tried again at
+// the next start, and a file written within 2 s of the cache file (the time
+// resolution of FAT drives), or later, is read again. The setting TRACK_CACHE = 0
 // turns the file off: every start opens every file and nothing is written;
 // within one session a rescan still opens only new and changed files.
 
