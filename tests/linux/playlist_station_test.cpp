@@ -238,4 +238,34 @@ TEST_F(PlaylistStation, APlaylistSavedWithTwoEntriesSwappedPlaysInItsNewOrder) {
     EXPECT_EQ(hostOrder, (std::vector<std::string>{"a3.mp3", "a2.mp3", "a1.mp3"}));
 }
 
+// A playlist may name one file twice. Playing the second copy when the file
+// is saved anew, the station goes on at that copy, not at the first.
+TEST_F(PlaylistStation, ARescanKeepsTheCopyThatPlaysOfAFileNamedTwice) {
+    game.WriteFile("mp3_stations/A/a1.mp3", TitledMp3("One"));
+    game.WriteFile("mp3_stations/A/a2.mp3", TitledMp3("Two"));
+    game.MakeDir("scripts");
+    game.WriteFile("mp3_stations/Mix.m3u", "A\\a1.mp3\r\nA\\a2.mp3\r\nA\\a1.mp3\r\n");
+    ResetPluginToLoaded();
+    StartHost(SimConfig{});
+    for (const char* track : {"a1.mp3", "a2.mp3"})
+        SimCatalogAddStream((game.path() / "mp3_stations" / "A" / track).string(), 60000);
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 2);
+    SelectStation(1);
+    SimRunFrames(2, 33);
+    for (int step = 0; step < 2; ++step) {
+        Player.trackStep = 1;
+        AdvanceTrack();
+        SimRunFrames(2, 33);
+    }
+    ASSERT_EQ(HostUserTrackIndex(), 2);
+    ASSERT_NE(Player.stream, nullptr);
+    const StreamHandle playing = Player.stream;
+    game.WriteFile("mp3_stations/Mix.m3u", "A\\a1.mp3\r\nA\\a2.mp3\r\nA\\a1.mp3\r\nA\\a2.mp3\r\n");
+    SimRunFrames(2000 / 33, 33);
+    ASSERT_EQ(HostUserTrackCount(), 4);
+    EXPECT_EQ(HostUserTrackIndex(), 2);
+    EXPECT_EQ(Player.stream, playing);
+}
+
 }  // namespace
