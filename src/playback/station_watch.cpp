@@ -26,12 +26,17 @@ struct StationWatch {
 
 StationWatch Watch;
 
-// Whether station `index` stands for the entry `name` of mp3_stations.
-bool StationIsEntry(int32_t index, const char* name) {
+// Whether station `index` stands for the entry of mp3_stations: its path
+// ends in the name it was opened with, the entry's own or its short name (a
+// folder whose long name leaves its tracks no room goes by the short one).
+bool StationIsEntry(int32_t index, const PlatformFindData& entry) {
     const char* path = Player.stations[index].path;
     if (path == nullptr) return false;
     const char* last = std::strrchr(path, '\\');
-    return std::strcmp(last != nullptr ? last + 1 : path, name) == 0;
+    const char* opened = last != nullptr ? last + 1 : path;
+    const char* hostName = HostNameOf(entry);
+    return std::strcmp(opened, hostName != nullptr ? hostName : entry.name) == 0 ||
+           (entry.shortName[0] != '\0' && std::strcmp(opened, entry.shortName) == 0);
 }
 
 // Whether the stations a start would find now are those this one found:
@@ -49,9 +54,7 @@ bool StationFoldersAsFound() {
         do {
             if (!IsStationEntry(entry)) continue;
             if (found == MaxFolderStations) break;
-            const char* hostName = HostNameOf(entry);
-            same = same && found < Player.folderCount &&
-                   StationIsEntry(found, hostName ? hostName : entry.name);
+            same = same && found < Player.folderCount && StationIsEntry(found, entry);
             ++found;
         } while (PlatformFindNext(find, &entry));
         PlatformFindClose(find);

@@ -176,4 +176,22 @@ TEST_F(StationWatch, RescanKeyTakesTheNewFileInTheSameFrame) {
     EXPECT_EQ(Player.stream, playing);
 }
 
+// A station folder whose long name would leave its tracks no room in a path
+// is reached by its short name; a change in another station is no change of
+// the folders.
+TEST_F(StationWatch, AFolderReachedByItsShortNameIsTheSameFolder) {
+    game.MakeDir("scripts");
+    const std::string longName(240, 'L');
+    MakeStationFolders(game, {{"B", {60000, 60000}}, {longName, {}}});
+    SimStartGraphics();
+    ASSERT_EQ(Player.folderCount, 2);
+    ASSERT_EQ(Player.stations[1].name, longName);
+    const std::string path = Player.stations[1].path;
+    ASSERT_EQ(path.find(longName), std::string::npos) << path;
+    AddTrack("B", "t09.mp3");
+    SimRunFrames(TwoSecondsOfFrames, FrameMs);
+    EXPECT_EQ(Player.stations[0].trackCount, 3);
+    EXPECT_EQ(Log().find("added, removed or renamed"), std::string::npos) << Log();
+}
+
 }  // namespace
