@@ -190,15 +190,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Mp3FrameReader, ::testing::ValuesIn(Cases()), Ca
 // may read the next time.
 TEST(Mp3FrameReaderFailures, UnreadableIsNoVerdictOnTheFile) {
     TempDir dir;
-    const std::string path = dir.WriteFile("track.mp3", CdFrames()).string();
     EXPECT_EQ(ReadMp3File((dir.path() / "absent.mp3").string().c_str()).verdict,
               Mp3Verdict::Unreadable);
     EXPECT_EQ(ReadMp3Facts(nullptr, 100).verdict, Mp3Verdict::Unreadable);
-    // A stream that refuses to be read.
+#ifdef __GLIBC__
+    // A stream that refuses to be read: glibc fails the read and sets the
+    // stream's error flag. The Windows C library (under Wine) reads nothing
+    // from a stream opened for appending and sets no flag, so the case cannot
+    // be made this way there.
+    const std::string path = dir.WriteFile("track.mp3", CdFrames()).string();
     std::FILE* writeOnly = std::fopen(path.c_str(), "ab");
     ASSERT_NE(writeOnly, nullptr);
     EXPECT_EQ(ReadMp3Facts(writeOnly, CdFrames().size()).verdict, Mp3Verdict::Unreadable);
     std::fclose(writeOnly);
+#endif
 }
 
 // The listing's size can be older than the file: a file that ends sooner is
