@@ -19,7 +19,7 @@ target_link_libraries(jukelo_png PUBLIC PNG::PNG)
 file(GLOB JK_SIM_MEDIA_SOURCES CONFIGURE_DEPENDS backends/sim/media/*.cpp)
 # Everything a program of the simulated host links: the plug-in and its host.
 # (Object libraries hand their objects only to targets that link them directly.)
-set(JK_SIM_HOST jukelo_core jukelo_mp3_frames jukelo_sim jukelo_posix jukelo_formats)
+set(JK_SIM_HOST jukelo_core jukelo_sim jukelo_posix jukelo_formats)
 if(JK_SIM_MEDIA_SOURCES)
   add_library(jukelo_sim_media OBJECT ${JK_SIM_MEDIA_SOURCES})
   target_include_directories(jukelo_sim_media PUBLIC ${JK_INCLUDES})
@@ -57,8 +57,6 @@ add_executable(jukelo_tests ${JK_TEST_SOURCES})
 # The tests read the previewer's JSON back with a strict parser.
 target_link_libraries(jukelo_tests PRIVATE ${JK_SIM_HOST} GTest::gtest GTest::gtest_main
   nlohmann_json::nlohmann_json)
-# The check's probe, for the test that holds it to the frame reader.
-target_sources(jukelo_tests PRIVATE apps/check/mp3_probe.cpp)
 target_compile_definitions(jukelo_tests PRIVATE
   JUKELO_SIM_BINARY="$<TARGET_FILE:jukelo-sim>"
   JUKELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

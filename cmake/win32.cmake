@@ -62,7 +62,7 @@ add_executable(jukelo-check ${JK_CHECK_WIN32_SOURCES} ${JK_CHECK_SOURCES}
   backends/posix/profile_encoding.cpp backends/posix/profile_lines.cpp backends/posix/utf8_text.cpp)
 target_include_directories(jukelo-check PRIVATE ${JK_INCLUDES})
 target_include_directories(jukelo-check SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
-target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_mp3_frames jukelo_sim jukelo_formats jukelo_win32_files
+target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
   jukelo_win32_watch)
 # gcc 12 reports a false overlap inside std::string concatenation at -O3.
 target_compile_options(jukelo-check PRIVATE -Wno-restrict)
@@ -105,7 +105,7 @@ file(GLOB JK_TEST_SOURCES CONFIGURE_DEPENDS tests/portable/*.cpp tests/support/*
 add_executable(jukelo_tests ${JK_TEST_SOURCES} tests/win32/portable_tests_main.cpp
   tests/win32/import_hook.cpp)
 target_include_directories(jukelo_tests PRIVATE ${JK_INCLUDES})
-target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_mp3_frames jukelo_sim jukelo_formats jukelo_win32_files
+target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
   jukelo_win32_watch gtest)
 target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
@@ -144,7 +144,8 @@ set(JK_HARNESS_SOURCES
   tests/win32/host_layout.cpp
   tests/win32/host_functions.cpp
   tests/win32/track_walk.cpp
-  tests/win32/game_folder.cpp)
+  tests/win32/game_folder.cpp
+  tests/support/mp3_builder.cpp)
 
 # The image starts at `base`; the host's range follows at base + 0x1000 in its
 # own section, and the harness's code is moved above it. At 0x400000 the

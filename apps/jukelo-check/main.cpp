@@ -12,7 +12,6 @@
 
 #include "apps/check/check_report.h"
 #include "apps/check/game_folder_search.h"
-#include "apps/check/mp3_probe.h"
 
 namespace {
 
@@ -84,6 +83,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "jukelo-check: %s is not a folder\n", gameDir.c_str());
         return Finish(1);
     }
-    UseMp3Probe();
     return Finish(CheckInstallation("jukelo-check", gameDir, "", options));
 }

@@ -410,14 +410,17 @@ void ReadId3v1Field(char*& field, const uint8_t* bytes) {
 void ReadId3v2Tags(TrackRecord& record) {
     std::FILE* file = OpenUnbuffered(record.path);
     if (file == nullptr) return;
+    ReadId3v2TagsFrom(record, file);
+    std::fclose(file);
+}
+
+void ReadId3v2TagsFrom(TrackRecord& record, std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return;
     // One read takes the header with the whole body of a usual tag; a larger
     // tag needs one more.
     uint8_t first[FirstReadSize];
     const size_t got = std::fread(first, 1, sizeof first, file);
-    if (got < HeaderSize || std::memcmp(first, "ID3", 3) != 0) {
-        std::fclose(file);
-        return;
-    }
+    if (got < HeaderSize || std::memcmp(first, "ID3", 3) != 0) return;
     const uint8_t version = first[3];
     const uint8_t flags = first[5];
     const size_t tagSize = Synchsafe(first + 6);
@@ -438,12 +441,16 @@ void ReadId3v2Tags(TrackRecord& record) {
         ReadTagBody(record, body, length, version, flags);
         std::free(body);
     }
-    std::fclose(file);
 }
 
 void ReadId3v1Tags(TrackRecord& record) {
     std::FILE* file = OpenUnbuffered(record.path);
     if (file == nullptr) return;
+    ReadId3v1TagsFrom(record, file);
+    std::fclose(file);
+}
+
+void ReadId3v1TagsFrom(TrackRecord& record, std::FILE* file) {
     uint8_t tag[128];
     // Seeking to before the start fails: a file shorter than the tag has none.
     const bool read =
@@ -453,7 +460,6 @@ void ReadId3v1Tags(TrackRecord& record) {
         ReadId3v1Field(record.artist, tag + 33);
         ReadId3v1Field(record.title, tag + 3);
     }
-    std::fclose(file);
 }
 
 AnsiText WideToAnsi(const uint16_t* wide) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct TrackRecord;
 
@@ -15,6 +16,11 @@ void ReadId3v2Tags(TrackRecord& record);
 // Fills those of title, artist and album that are still null or empty from the
 // ID3v1 tag in the file's last 128 bytes.
 void ReadId3v1Tags(TrackRecord& record);
+
+// The same from a file the caller opened for reading in binary mode, from any
+// position; the position is left anywhere.
+void ReadId3v2TagsFrom(TrackRecord& record, std::FILE* file);
+void ReadId3v1TagsFrom(TrackRecord& record, std::FILE* file);
 
 // A converted text, at most 511 bytes and always NUL-terminated.
 struct AnsiText {

@@ -197,14 +197,11 @@ void ScanPlaylistStation(FolderStation& station) {
     station.playlistSize = stamp.size;
     station.playlistWriteTime = stamp.writeTime;
     const int32_t index = int32_t(&station - Player.stations);
-    // As for a folder: a scan without the host's sound driver tests nothing
-    // and is not remembered.
-    const bool cached = HostDigitalDriver() != nullptr;
-    if (cached) BeginStationCache(index);
+    BeginStationCache(index);
     ScanContext scan{&station, index, nullptr, 0};
     station.playlistWalk = PlaylistWalk{};
     VisitPlaylistFile(station, AddTrack, &scan, &station.playlistWalk);
-    if (cached) FinishStationCache(index, scan.filesNoted);
+    FinishStationCache(index, scan.filesNoted);
 }
 
 void PlaylistFileName(const FolderStation& station, char* out, size_t size) {

@@ -9,6 +9,7 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/mp3_frames.h"
 #include "library/playlist_station.h"
 #include "library/saved_track.h"
 #include "library/track_cache.h"
@@ -29,42 +30,48 @@ bool JoinTrackPath(char (&out)[sizeof(TrackRecord::path)], const char* folder, c
 }  // namespace
 
 TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused) {
-    const StreamApi& api = Player.streamApi;
     *refused = false;
-    auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
-    if (record == nullptr) return nullptr;
-    std::snprintf(record->path, sizeof record->path, "%s", path);
-
-    StreamHandle stream = api.AIL_open_stream(HostDigitalDriver(), record->path, 0);
-    if (stream == nullptr) {
-        // A file that cannot be read at all (another program holds it, say)
-        // may be fine the next time: only one the library read and refused
-        // counts as no track.
-        if (std::FILE* file = PlatformOpenFile(record->path, "rb")) {
-            std::fclose(file);
-            *refused = true;
-        }
-        std::free(record);
+    std::FILE* file = PlatformOpenFile(path, "rb");
+    // A file that cannot be read at all (another program holds it, say) may
+    // be fine the next time: only one that was read and found to hold no
+    // MPEG audio counts as no track.
+    if (file == nullptr) return nullptr;
+    // Every reader below reads whole blocks of its own: the stream's buffer
+    // would only add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    const Mp3Facts facts =
+        size < 0 ? Mp3Facts{Mp3Verdict::Unreadable} : ReadMp3Facts(file, uint64_t(size));
+    if (facts.verdict != Mp3Verdict::Track) {
+        *refused = facts.verdict == Mp3Verdict::NotMp3;
+        std::fclose(file);
         return nullptr;
     }
-    ReadId3v2Tags(*record);
+    auto* record = static_cast<TrackRecord*>(LibraryAllocateZeroed(sizeof(TrackRecord)));
+    if (record == nullptr) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::snprintf(record->path, sizeof record->path, "%s", path);
+    // The frames' estimate; the sound library's own length replaces it once
+    // the track plays.
+    record->lengthMs = facts.lengthMs;
+    ReadId3v2TagsFrom(*record, file);
     if (IsEmpty(record->title) || IsEmpty(record->artist) || IsEmpty(record->album))
-        ReadId3v1Tags(*record);
+        ReadId3v1TagsFrom(*record, file);
+    std::fclose(file);
     if (IsEmpty(record->title)) {
         // Keeping an empty title would break the rule that every listed track
         // has one, so a file whose name the heap cannot copy is left out.
         char* title = LibraryCopyText(name);
         if (title == nullptr) {
-            api.AIL_close_stream(stream);
             FreeTrackRecords(record);
             return nullptr;
         }
         std::free(record->title);
         record->title = title;
     }
-    if (api.AIL_stream_ms_position != nullptr)
-        api.AIL_stream_ms_position(stream, &record->lengthMs, nullptr);
-    api.AIL_close_stream(stream);
     return record;
 }
 
@@ -156,11 +163,7 @@ void ScanStation(int32_t index) {
     }
 
     NameList names = ListFilesWithExtension(station.path, ".mp3");
-    // Without the host's sound driver the library refuses every file; such a
-    // scan says nothing about the files and must not be remembered, nor may
-    // the cache list files that this scan could not test.
-    const bool cached = HostDigitalDriver() != nullptr;
-    if (cached) BeginStationCache(index);
+    BeginStationCache(index);
     TrackRecord* last = nullptr;
     for (int32_t i = 0; i < names.count; ++i) {
         const EntryName& file = names.names[i];
@@ -180,7 +183,7 @@ void ScanStation(int32_t index) {
         }
         last = record;
     }
-    if (cached) FinishStationCache(index, names.count);
+    FinishStationCache(index, names.count);
     FreeNameList(names);
     SyncTrackIndex(station);
 }

@@ -11,10 +11,10 @@ void ScanStation(int32_t index);
 
 struct TrackRecord;
 // The record of the track file `path` (an 8-bit path that fits a record):
-// opened as a stream, its tags and length read, closed again; `name` is its
-// title when the tags give none. None when the sound library will not stream
-// the file (`refused` then says so, unless the file could not be read at all,
-// which may pass) or the heap refuses.
+// its MPEG frames read for whether it is a track and how long, its tags for
+// the rest; `name` is its title when the tags give none. None when the file
+// holds no MPEG audio (`refused` then says so), when it could not be read at
+// all (which may pass), or when the heap refuses.
 TrackRecord* ScanTrackFile(const char* path, const char* name, bool* refused);
 
 // The record of the track file `path`, which the track cache knows as

@@ -68,8 +68,9 @@ void OpenStationStream() {
     FolderStation* station = CurrentFolderStation();
     const char* file = nullptr;
     int32_t radio = -1;
+    TrackRecord* record = nullptr;
     if (station != nullptr) {
-        const TrackRecord* record = TrackAt(HostUserTrackIndex());
+        record = TrackAt(HostUserTrackIndex());
         if (record == nullptr) return;
         file = record->path;
     } else if (IsRadioStation(current)) {
@@ -104,10 +105,13 @@ void OpenStationStream() {
     }
 
     if (api.AIL_start_stream != nullptr) api.AIL_start_stream(Player.stream);
-    if (start == 0) return;
     int32_t total = 0;
     if (api.AIL_stream_ms_position != nullptr)
         api.AIL_stream_ms_position(Player.stream, &total, nullptr);
+    // The scan's length is read from the frames' headers; the library that
+    // decodes the track has the last word on it.
+    if (record != nullptr && total > 0) record->lengthMs = total;
+    if (start == 0) return;
     // A length the library cannot tell (or a nonsensical negative one) leaves
     // the position unwrapped.
     if (total > 0) start %= uint32_t(total);

@@ -16,6 +16,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "core/plugin_status.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
@@ -63,7 +64,8 @@ TEST_F(GameFolderReach, TheShortFormWhereTheVolumeHasOneElseOffWithTheReasonInTh
         const fs::path folder = game.path() / c.name(game);
         fs::create_directories(folder / "scripts");
         fs::create_directories(folder / "mp3_stations" / "A");
-        std::ofstream(folder / "mp3_stations" / "A" / "t00.mp3").put('\0');
+        std::ofstream(folder / "mp3_stations" / "A" / "t00.mp3", std::ios::binary)
+            << mp3::TrackOfLength(60000);
         SimConfig config;
         config.gameDir = folder.string();
         config.shortNames = c.shortNames;

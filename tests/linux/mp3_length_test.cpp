@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/check/mp3_probe.h"
 #include "backends/sim/sim_decoder.h"
 #include "library/mp3_frames.h"
 #include "tests/linux/audio_fixture.h"
@@ -109,33 +108,5 @@ TEST_P(Mp3EncodedLength, MatchesTheDecodedLength) {
 
 const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Files, Mp3EncodedLength, ::testing::ValuesIn(Cases()), CaseName);
-
-// The check's probe, standing in for a decoder where none is linked, opens
-// what the reader takes for a track, with the reader's length, and nothing
-// else.
-TEST(Mp3Probe, OpensWhatTheFrameReaderTakes) {
-    TempDir dir;
-    const std::string track = dir.WriteFile("track.mp3", EncodeMp3({22050, 1, true})).string();
-    const std::string wave = dir.WriteFile("wave.mp3", ToneWav()).string();
-    const std::string junk = dir.WriteFile("junk.mp3", id3::FakeAudio(5000)).string();
-    const SimDecoder* decoder = SimActiveDecoder();
-    UseMp3Probe();
-    const SimDecoder* probe = SimActiveDecoder();
-    SimSetDecoder(decoder);
-
-    const Mp3Facts facts = ReadMp3File(track.c_str());
-    SimDecodedFormat format = {};
-    SimDecoderFile* file = probe->open(track.c_str(), &format);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(format.frames, facts.samples);
-    EXPECT_EQ(format.sampleRate, 22050);
-    EXPECT_EQ(format.channels, 1);
-    std::vector<float> out(size_t(facts.samples) + 10, 1.0f);
-    EXPECT_EQ(probe->read(file, 0, out.data(), facts.samples + 10), facts.samples);
-    EXPECT_EQ(out[0], 0.0f);
-    probe->close(file);
-    EXPECT_EQ(probe->open(wave.c_str(), &format), nullptr);
-    EXPECT_EQ(probe->open(junk.c_str(), &format), nullptr);
-}
 
 }  // namespace

@@ -43,8 +43,7 @@ protected:
 
     // A file put into station `station`'s folder, streamable as the others.
     void AddTrack(const std::string& station, const std::string& name) {
-        const fs::path file = game.WriteFile("mp3_stations/" + station + "/" + name, "");
-        SimCatalogAddStream(file.string(), 60000);
+        WriteTrack(game, "mp3_stations/" + station + "/" + name, 60000);
     }
 
     std::vector<std::string> HostTrackNames() {
@@ -78,7 +77,7 @@ protected:
 // host's index still on it, and the new file is the only one opened.
 TEST_F(StationWatch, FileAddedToThePlayingStationJoinsItsList) {
     StartOn();
-    SimRecordOpenAttempts(true);
+    PosixRecordOpenedFiles(true);
     AddTrack("A", "t00a.mp3");  // sorts before the playing t01
     SimRunFrames(TwoSecondsOfFrames, FrameMs);
     EXPECT_EQ(HostTrackNames(),
@@ -88,10 +87,11 @@ TEST_F(StationWatch, FileAddedToThePlayingStationJoinsItsList) {
     EXPECT_EQ(HostUserTrackIndex(), 2);  // still t01
     EXPECT_EQ(Player.stream, playing);
     std::vector<std::string> opened;
-    for (const SimOpenAttempt& a : SimOpenAttempts()) opened.push_back(a.path);
+    for (const std::string& path : PosixOpenedFiles())
+        if (path.ends_with(".mp3")) opened.push_back(path);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].ends_with("t00a.mp3")) << opened[0];
-    SimRecordOpenAttempts(false);
+    PosixRecordOpenedFiles(false);
 }
 
 // A station that is not playing takes its new file too, and keeps its

@@ -13,6 +13,7 @@
 #include "core/plugin_reset.h"
 #include "library/track_record.h"
 #include "tests/support/id3_builder.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace fs = std::filesystem;
@@ -65,8 +66,8 @@ struct Opens {
 
 class TrackCacheScan : public PluginTest {
 protected:
-    // A file of the library: its tag, and the length its stream has (none
-    // for a file the sound library refuses).
+    // A file of the library: its tag, and the length its frames and its
+    // stream have (none for a file that holds no frames).
     struct File {
         std::string relative;
         std::string title;
@@ -89,7 +90,9 @@ protected:
     void Write(const File& f, const std::string& title) {
         const std::string tag =
             title.empty() ? "" : id3::Tag(3, id3::Frame(3, "TIT2", id3::Text(0, title)));
-        game.WriteFile(f.relative, tag + id3::FakeAudio(400));
+        // A file without a length holds no frames: no track.
+        game.WriteFile(f.relative,
+                       tag + (f.lengthMs >= 0 ? mp3::TrackOfLength(f.lengthMs) : id3::FakeAudio(400)));
         // Written long before the start: a file whose entry the cache trusts.
         const fs::path path = game.path() / f.relative;
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -201,6 +204,7 @@ TEST_F(TrackCacheScan, OneChangedFileIsTheOnlyFileOpened) {
         {"RefusedFileNowPlays",
          [&] {
              files[2].lengthMs = 3000;
+             Write(files[2], "");
              later(game.path() / files[2].relative);
          },
          {"broken.mp3"},

@@ -36,19 +36,19 @@ TEST_F(MediaScan, RealFilesGiveTagsAndDecodedLengths) {
     game.WriteFile("mp3_stations/Rock/1 tagged.mp3", Mp3File(v2, id3::V1("", "", "Record", ' ')));
     game.WriteFile("mp3_stations/Rock/2 plain.mp3", Mp3File());
     game.WriteFile("mp3_stations/Rock/3 fake.mp3", id3::Tag(3, "") + id3::FakeAudio(2000));
-    game.WriteFile("mp3_stations/Rock/4 wave.mp3", ToneWav());  // a WAV by another name
+    // A wave by another name: the sound library may play it, but it is no
+    // MP3, and the check and the log count it as none.
+    game.WriteFile("mp3_stations/Rock/4 wave.mp3", ToneWav());
 
     const FolderStation& station = ScanOnly();
     const std::vector<const TrackRecord*> tracks = WalkStation(station);
-    ASSERT_EQ(tracks.size(), 3u);
+    ASSERT_EQ(tracks.size(), 2u);
     EXPECT_STREQ(tracks[0]->title, "Caf\xE9");
     EXPECT_STREQ(tracks[0]->artist, "Band");
     EXPECT_STREQ(tracks[0]->album, "Record");
     EXPECT_EQ(tracks[0]->lengthMs, ToneMp3Ms);
     EXPECT_STREQ(tracks[1]->title, "2 plain.mp3");
     EXPECT_EQ(tracks[1]->lengthMs, ToneMp3Ms);
-    EXPECT_STREQ(tracks[2]->title, "4 wave.mp3");
-    EXPECT_EQ(tracks[2]->lengthMs, ToneWavMs);
     EXPECT_EQ(SimOpenStreamCount(), 0);
 }
 
@@ -98,18 +98,16 @@ TEST_F(MediaScan, PathOfTwoHundredAndSixtyCharactersGoesByItsShortName) {
     SetShortNamesMade(true);
 }
 
-// The decoder gives up on such a file (it skips the claimed tag and finds no
-// audio), so the catalog streams it here to let the scan read its tags.
+// A decoder skips the claimed tag and finds no audio after it, and so does
+// the scan: the file is no track, and nothing near the claim is allocated.
 TEST_F(MediaScan, HugeTagClaimAllocatesNothingNearTheClaim) {
     const std::string v2 =
         id3::TagWithDeclaredSize(3, 0x0FFFFFFF, id3::Frame(3, "TIT2", id3::Text(0, "Claim")));
-    const auto path = game.WriteFile("mp3_stations/S/claim.mp3", Mp3File(v2));
-    SimCatalogAddStream(path.string(), 1000);
+    game.WriteFile("mp3_stations/S/claim.mp3", Mp3File(v2));
     AllocationWatch watch;
     const FolderStation& station = ScanOnly();
     EXPECT_LT(watch.LargestRequest(), 64u * 1024u);
-    ASSERT_EQ(station.trackCount, 1);
-    EXPECT_STREQ(station.firstTrack->title, "Claim");
+    EXPECT_EQ(station.trackCount, 0);
 }
 
 // Start-up alone scans every station, not only the one the host is shown.

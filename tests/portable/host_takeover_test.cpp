@@ -25,6 +25,7 @@ protected:
     void PlayTheThirdFileOfB(const std::vector<int32_t>& bLengths, int32_t& leftAt) {
         ResetPluginToLoaded();
         StartHost(SimConfig{});
+        std::filesystem::remove_all(game.path() / "mp3_stations");  // an earlier case's files
         MakeStationFolders(game, {{"A", {4000, 4000}}, {"B", bLengths}});
         SimCatalogAddStream("AUDIO\\CHAT.wav", 60000);
         SimStartGraphics();
@@ -247,8 +248,7 @@ TEST_F(HostTakeover, HostRebuildKeepsTheTrackByItsFile) {
             ASSERT_NO_FATAL_FAILURE(PlayTheThirdFileOfB({8000, 8100, 8200, 8300}, leftAt));
             if (onRadio) StepTo(2);
             if (c.added != nullptr) {
-                const auto file = game.WriteFile(std::string("mp3_stations/B/") + c.added, "");
-                SimCatalogAddStream(file.string(), 9000);
+                WriteTrack(game, std::string("mp3_stations/B/") + c.added, 9000);
             }
             if (c.removed != nullptr)
                 std::filesystem::remove(game.path() / "mp3_stations/B" / c.removed);

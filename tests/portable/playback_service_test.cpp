@@ -11,6 +11,7 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "core/stream_api.h"
+#include "library/track_index.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
 #include "tests/support/folder_stations.h"
@@ -131,6 +132,22 @@ TEST_F(PlaybackService, FolderStationResumesItsTrackAndTheNextStartsAtZero) {
     EXPECT_EQ(CurrentTrackPath(), FolderTrackPath(0, 1));
     EXPECT_EQ(StreamPositionMs(), 0);
     EXPECT_EQ(StreamLengthMs(), 120000);
+}
+
+// The scan's length is the frames' estimate; once a track plays, the length
+// the sound library gives is the one the device and the host see, and the
+// track that has not played yet keeps its estimate.
+TEST_F(PlaybackService, ThePlayingTracksLengthIsTheSoundLibrarys) {
+    StartWithFolderStations({{180000, 120000}});
+    TrackRecord* first = StationTrackAt(Player.stations[0], 0);
+    TrackRecord* second = StationTrackAt(Player.stations[0], 1);
+    first->lengthMs = 178000;
+    second->lengthMs = 121000;
+    SelectStation(0);
+    SimRunFrame(0);
+    ASSERT_NE(Player.stream, nullptr);
+    EXPECT_EQ(first->lengthMs, 180000);
+    EXPECT_EQ(second->lengthMs, 121000);
 }
 
 TEST_F(PlaybackService, ATrackThatEndsOpensTheNextInTheSameFrame) {

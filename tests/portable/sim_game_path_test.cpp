@@ -13,6 +13,7 @@
 #include "core/player_state.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
+#include "tests/support/folder_stations.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(SimGamePath, APlaylistsRelativeEntriesPlayInAGameFolderGivenInWindowsForm
     StartHost(config);
     const std::string deep = "Program Files/Host Game/";
     for (const char* track : {"mp3_stations/A/a1.mp3", "mp3_stations/A/a2.mp3", "Music/b.mp3"})
-        SimCatalogAddStream(game.WriteFile(deep + track, "").string(), 60000);
+        WriteTrack(game, deep + track, 60000);
     game.WriteFile(deep + "mp3_stations/Mix.m3u", "A\\a2.mp3\r\n..\\Music\\b.mp3\r\nA/a1.mp3\r\n");
     ASSERT_EQ(std::string(GamePath("")), folder);
     SimStartGraphics();

@@ -54,10 +54,10 @@ TEST_F(TrackIndex, FollowsEveryScanRebuildAndRelease) {
         {"start-up", [] { SimStartGraphics(); }},
         {"rescan of a changed folder",
          [&] {
-             // One track more, one replaced by a file the library rejects:
+             // One track more, one replaced by a file that holds no audio:
              // the same count, other records.
-             SimCatalogAddStream(game.WriteFile("mp3_stations/A/t09.mp3", "").string(), 4000);
-             SimCatalogRemoveStream(game.WriteFile("mp3_stations/A/t01.mp3", "no audio").string());
+             WriteTrack(game, "mp3_stations/A/t09.mp3", 4000);
+             game.WriteFile("mp3_stations/A/t01.mp3", "no audio");
              ScanStation(0);
              EXPECT_EQ(TrackFileNames(Player.stations[0]),
                        (std::vector<std::string>{"t00.mp3", "t02.mp3", "t09.mp3"}));

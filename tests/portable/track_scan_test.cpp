@@ -11,16 +11,17 @@
 #include "library/track_scan.h"
 #include "tests/support/id3_builder.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace {
 
-// Station folders with in-memory streams: a file is streamable exactly when
-// the sound library's catalog holds it.
+// Station folders of small files: a file is a track when its frames say so,
+// and the sound library's catalog plays it.
 class TrackScan : public PluginTest {
 protected:
     // Writes a file into a station folder and, when lengthMs is given, makes
-    // it streamable with that length.
+    // it a stream of that length in the sound library.
     void AddFile(const std::string& station, const std::string& name, const std::string& bytes,
                  int32_t lengthMs = -1) {
         const auto path = game.WriteFile("mp3_stations/" + station + "/" + name, bytes);
@@ -48,7 +49,9 @@ protected:
         return names;
     }
 
-    static std::string Audio() { return id3::FakeAudio(200); }
+    // Frames a reader takes for a track of `lengthMs`, and bytes it does not.
+    static std::string Audio(int32_t lengthMs = 1000) { return mp3::TrackOfLength(lengthMs); }
+    static std::string NoAudio() { return id3::FakeAudio(200); }
 };
 
 TEST_F(TrackScan, OnlyMp3FilesOfAnyLetterCaseInEnumerationOrder) {
@@ -67,7 +70,7 @@ TEST_F(TrackScan, OnlyMp3FilesOfAnyLetterCaseInEnumerationOrder) {
 }
 
 TEST_F(TrackScan, RecordHoldsPathLengthAndFileNameAsTitleWithoutTags) {
-    AddFile("Rock", "song.mp3", Audio(), 123456);
+    AddFile("Rock", "song.mp3", Audio(123456), 123456);
     const FolderStation& station = ScanOnly();
     ASSERT_EQ(station.trackCount, 1);
     const TrackRecord& track = *station.firstTrack;
@@ -85,9 +88,9 @@ TEST_F(TrackScan, RecordHoldsPathLengthAndFileNameAsTitleWithoutTags) {
 
 TEST_F(TrackScan, RejectedFilesTakeNoPlace) {
     AddFile("Rock", "1.mp3", Audio(), 1000);
-    AddFile("Rock", "2.mp3", Audio());  // not streamable
+    AddFile("Rock", "2.mp3", NoAudio(), 1000);  // no frames, though the library would play it
     AddFile("Rock", "3.mp3", Audio(), 1000);
-    AddFile("Rock", "4.mp3", "");  // not streamable
+    AddFile("Rock", "4.mp3", "");
     AddFile("Rock", "5.mp3", Audio(), 1000);
     const FolderStation& station = ScanOnly();
     EXPECT_EQ(TrackFileNames(station), (std::vector<std::string>{"1.mp3", "3.mp3", "5.mp3"}));
@@ -116,7 +119,7 @@ std::vector<TagCase> TagCases() {
         if (!album.empty()) frames += id3::Frame(3, "TALB", id3::Text(0, album));
         return id3::Tag(3, frames);
     };
-    const std::string audio = id3::FakeAudio(200);
+    const std::string audio = mp3::TrackOfLength(1000);
     return {
         {"Id3v2Only", v2("T2", "P2", "A2") + audio, "T2", "P2", "A2"},
         {"Id3v2TitleWithId3v1ArtistAndAlbum", v2("T2", "", "") + audio + id3::V1("T1", "P1", "A1"),
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     Functions, TrackScanWithoutFunction,
     ::testing::Values(MissingFunctionCase{"OpenStream", 3, 0},
                       MissingFunctionCase{"CloseStream", 0, 0},
-                      // Without the length the tracks are still listed, with length 0.
+                      // The length comes from the frames: the tracks are listed.
                       MissingFunctionCase{"StreamPosition", 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -12,6 +12,7 @@
 #include "library/track_list_release.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
+#include "tests/support/mp3_builder.h"
 
 namespace {
 
@@ -98,14 +99,20 @@ int32_t StreamLengthMs() {
     return total;
 }
 
+std::filesystem::path WriteTrack(const TempDir& dir, const std::string& relative,
+                                 int32_t lengthMs) {
+    const auto file = dir.WriteFile(relative, mp3::TrackOfLength(lengthMs));
+    SimCatalogAddStream(file.string(), lengthMs);
+    return file;
+}
+
 void MakeStationFolders(const TempDir& game, const std::vector<StationFolder>& stations) {
     for (const StationFolder& station : stations) {
         game.MakeDir("mp3_stations/" + station.name);
         for (size_t k = 0; k < station.lengths.size(); ++k) {
             char name[16];
             std::snprintf(name, sizeof name, "t%02d.mp3", int(k));
-            const auto file = game.WriteFile("mp3_stations/" + station.name + "/" + name, "");
-            SimCatalogAddStream(file.string(), station.lengths[k]);
+            WriteTrack(game, "mp3_stations/" + station.name + "/" + name, station.lengths[k]);
         }
     }
 }

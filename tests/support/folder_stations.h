@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,15 @@ void StepTo(int32_t index);
 int32_t StreamPositionMs();
 int32_t StreamLengthMs();
 
-// Real station folders under the game folder's mp3_stations, one empty .mp3
-// file per track (named t00.mp3, t01.mp3, ...), each declared as a catalog
-// stream of the given length, so start-up discovers and scans them.
+// A track file at `relative` under `dir` whose frames tell `lengthMs`,
+// declared as a catalog stream of that length, so that the scan lists it and
+// the sound library plays it: its path.
+std::filesystem::path WriteTrack(const TempDir& dir, const std::string& relative,
+                                 int32_t lengthMs);
+
+// Real station folders under the game folder's mp3_stations, one track file
+// per track (named t00.mp3, t01.mp3, ..., written by WriteTrack), so start-up
+// discovers and scans them.
 struct StationFolder {
     std::string name;
     std::vector<int32_t> lengths;

@@ -106,4 +106,22 @@ std::string VbriFrame(const Stream& stream, uint32_t frames) {
     return frame;
 }
 
+std::string TrackOfLength(int32_t lengthMs) {
+    const Stream cd;
+    // The first whole sample at or past the length: the reader's length in
+    // milliseconds, cut to whole ones, is then exactly `lengthMs`.
+    const int64_t samples = (int64_t(lengthMs) * cd.sampleRate + 999) / 1000;
+    const int64_t frames = samples > 0 ? (samples + Mpeg1Samples - 1) / Mpeg1Samples : 1;
+    const int padding = int(frames * Mpeg1Samples - samples);
+    return XingFrame(cd, "Info", uint32_t(frames), 0, padding) + Frame(cd);
+}
+
+std::string TrackOfSize(size_t size, char fill) {
+    const Stream smallest{Version::Mpeg1, 48000, 32, false};
+    std::string bytes = Frames(smallest, 2);
+    if (size < bytes.size()) throw std::invalid_argument("track too small for two frames");
+    bytes.resize(size, fill);
+    return bytes;
+}
+
 }  // namespace mp3

@@ -41,4 +41,14 @@ std::string XingFrame(const Stream& stream, const char* name, uint32_t frames, i
 // A first frame holding a VBRI header with the frame count.
 std::string VbriFrame(const Stream& stream, uint32_t frames);
 
+// The smallest file a frame reader takes for a track of exactly `lengthMs`
+// (44.1 kHz, stereo): an Info frame whose frame count, delay and padding
+// give that many samples, and the one frame that confirms it. The frames it
+// announces are not there; nothing but the reader looks at them.
+std::string TrackOfLength(int32_t lengthMs);
+// A track of whatever length `size` bytes give: two frames of the smallest
+// size that confirm each other, then `fill` bytes up to `size` (at least two
+// frames' worth).
+std::string TrackOfSize(size_t size, char fill = '\0');
+
 }  // namespace mp3

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/mp3_builder.h"
+
 namespace {
 
 struct TrackFile {
@@ -40,7 +42,8 @@ void Field(std::string& tag, const char* text, size_t width) {
     tag += field;
 }
 
-// Zero bytes of audio and an ID3v1 tag at the end: title, artist, album.
+// Two frames and zero bytes of audio, and an ID3v1 tag at the end: title,
+// artist, album.
 std::string TrackBytes(const TrackFile& track) {
     std::string tag = "TAG";
     Field(tag, track.title, 30);
@@ -49,8 +52,7 @@ std::string TrackBytes(const TrackFile& track) {
     Field(tag, "2001", 4);
     Field(tag, "", 30);
     tag.push_back('\x0C');
-    std::string bytes(track.size - tag.size(), '\0');
-    return bytes + tag;
+    return mp3::TrackOfSize(track.size - tag.size()) + tag;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/win32/host_facts.h"
 #include "tests/win32/host_functions.h"
 #include "tests/win32/host_layout.h"
+#include "tests/support/mp3_builder.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST(PluginAnyFolder, PlaysEveryRelativeEntryOfAUtf8Playlist) {
     RemoveTreeW(game + L"music");
     ASSERT_TRUE(CreateDirectoryW(LongPath(game + L"music").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(LongPath(game + L"music\\sub").c_str(), nullptr));
-    ASSERT_TRUE(WriteWide(game + L"music\\one.mp3", std::string(4000, 'a')));
-    ASSERT_TRUE(WriteWide(game + L"music\\Zo\u00EB.mp3", std::string(5000, 'b')));
-    ASSERT_TRUE(WriteWide(game + L"music\\sub\\three.mp3", std::string(6000, 'c')));
+    ASSERT_TRUE(WriteWide(game + L"music\\one.mp3", mp3::TrackOfSize(4000, 'a')));
+    ASSERT_TRUE(WriteWide(game + L"music\\Zo\u00EB.mp3", mp3::TrackOfSize(5000, 'b')));
+    ASSERT_TRUE(WriteWide(game + L"music\\sub\\three.mp3", mp3::TrackOfSize(6000, 'c')));
     ASSERT_TRUE(WriteWide(game + L"mp3_stations\\Road Mix.m3u8",
                           "\xEF\xBB\xBF#EXTM3U\r\n..\\music\\one.mp3\r\n"
                           "../music/Zo\xC3\xAB.mp3\r\n..\\music\\sub\\..\\sub\\three.mp3\r\n"));

@@ -14,6 +14,7 @@
 #include "tests/win32/host_facts.h"
 #include "tests/win32/host_functions.h"
 #include "tests/win32/host_layout.h"
+#include "tests/support/mp3_builder.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST(PluginPlaylist, PlaysTracksInForeignNamedFoldersThroughTheirShortNames) {
     const std::wstring first = game + L"music\\" + japanese + L"\\\u66F2.mp3";
     const std::wstring second =
         game + L"music\\" + cyrillic + L"\\\u043F\u0435\u0441\u043D\u044F.mp3";
-    ASSERT_TRUE(WriteWide(first, std::string(4000, 'a')));
-    ASSERT_TRUE(WriteWide(second, std::string(6000, 'b')));
+    ASSERT_TRUE(WriteWide(first, mp3::TrackOfSize(4000, 'a')));
+    ASSERT_TRUE(WriteWide(second, mp3::TrackOfSize(6000, 'b')));
     // One entry relative to the playlist, one absolute, and a web address
     // that is passed over.
     ASSERT_TRUE(WriteWide(game + L"mp3_stations\\Mix.m3u8",
@@ -96,9 +97,9 @@ TEST(PluginForeignNames, AStationFolderAndTracksNamedInOtherScriptsPlay) {
     const std::wstring folder = HarnessFolderW() + L"mp3_stations\\\u65E5\u672C";
     RemoveTreeW(folder);
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    ASSERT_TRUE(WriteWide(folder + L"\\\u66F2.mp3", std::string(4000, 'a')));
+    ASSERT_TRUE(WriteWide(folder + L"\\\u66F2.mp3", mp3::TrackOfSize(4000, 'a')));
     ASSERT_TRUE(
-        WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3", std::string(6000, 'b')));
+        WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3", mp3::TrackOfSize(6000, 'b')));
 
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
     RunHostRoutine(host::GraphicsInitSite);
