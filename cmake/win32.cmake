@@ -4,7 +4,7 @@
 set(JK_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
 add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp
-  backends/win32/host_path_win32.cpp backends/win32/wide_paths.cpp)
+  backends/win32/host_path_win32.cpp backends/win32/wide_paths.cpp backends/win32/thread_win32.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
 # The watch on the stations folder.
 add_library(jukelo_win32_watch OBJECT backends/win32/folder_watch_win32.cpp)
@@ -36,9 +36,12 @@ target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_w
 # A plug-in of its era's size: the plug-in's own code is built for size. Its
 # frame costs are measured on the Linux build (bench/), and the few hundred
 # instructions of a frame do not notice the difference.
+# Nothing in it throws (every block comes from malloc, and no container of
+# the C++ library is used), so it is built without exceptions, and the
+# runtime's unwinder stays out.
 foreach(jk_size_target jukelo_core jukelo_win32_files jukelo_win32_watch jukelo_win32_host
     jukelo_asi)
-  target_compile_options(${jk_size_target} PRIVATE -Os)
+  target_compile_options(${jk_size_target} PRIVATE -Os -fno-exceptions)
 endforeach()
 set_target_properties(jukelo_asi PROPERTIES OUTPUT_NAME jukelo PREFIX "" SUFFIX ".asi")
 # Stripped, and without the code nothing reaches.

@@ -29,6 +29,9 @@ std::string MisplacedOption(const CLI::App& app, const SimOptions& options) {
     }
     if (app.count("--frames") != 0) return "--frames: with --headless only (use --max-frames)";
     if (app.count("--fps") != 0) return "--fps: with --headless only (the window keeps real time)";
+    if (app.count("--library-beside") != 0)
+        return "--library-beside: with --headless only (the window always reads the library "
+               "beside its frames)";
     if (app.count("--audio-out") != 0)
         return "--audio-out: with --headless only (the window plays the sound aloud)";
     return "";

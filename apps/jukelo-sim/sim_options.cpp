@@ -34,6 +34,8 @@ void AddSimOptions(CLI::App& app, SimOptions& options, SimOptionText& text) {
     app.add_flag("--headless", options.headless, "no window, no sound device, virtual clock");
     app.add_option("--frames", options.frames, "headless: frames to run (300)")
         ->check(CLI::Range(0, 100000000));
+    app.add_flag("--library-beside", options.libraryBeside,
+                 "headless: read the library beside the frames, as the game does");
     app.add_option("--fps", options.fps, "headless: virtual frames per second (30)")
         ->check(CLI::Range(1, 1000));
     app.add_option("--keys", text.keys, "key presses at frames: F:KEY,F:KEY+KEY");

@@ -28,6 +28,9 @@ struct SimOptions {
     std::string audioOutWav;
     std::string stateJson;
     bool shortNames = true;  // off: a disk that keeps no short (8.3) names
+    // Headless: the library read beside the frames, as in the game, instead
+    // of waited for. The window always reads it beside its frames.
+    bool libraryBeside = false;
 };
 
 // The options as typed, before the ones with a syntax of their own are read.

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,32 @@ bool RecordOpens = false;
 std::vector<std::string> OpenedFiles;
 std::string HeldName;
 
-// Whether `path` ends in the name of the file another program holds.
-bool IsHeld(const char* path) {
-    if (HeldName.empty() || path == nullptr) return false;
+// The paused file, and whether a thread waits at it; under the lock, as the
+// library worker opens files beside the test's thread.
+std::mutex PauseLock;
+std::condition_variable PauseChanged;
+std::string PausedName;
+bool Paused = false;
+
+// Whether `path` names the file `name` in any folder.
+bool EndsInName(const char* path, const std::string& name) {
+    if (name.empty() || path == nullptr) return false;
     const size_t length = std::strlen(path);
-    return length >= HeldName.size() &&
-           std::strcmp(path + length - HeldName.size(), HeldName.c_str()) == 0 &&
-           (length == HeldName.size() || path[length - HeldName.size() - 1] == '\\' ||
-            path[length - HeldName.size() - 1] == '/');
+    return length >= name.size() && std::strcmp(path + length - name.size(), name.c_str()) == 0 &&
+           (length == name.size() || path[length - name.size() - 1] == '\\' ||
+            path[length - name.size() - 1] == '/');
+}
+
+// Whether `path` ends in the name of the file another program holds.
+bool IsHeld(const char* path) { return EndsInName(path, HeldName); }
+
+void WaitIfPaused(const char* path) {
+    std::unique_lock<std::mutex> hold(PauseLock);
+    if (!EndsInName(path, PausedName)) return;
+    Paused = true;
+    PauseChanged.notify_all();
+    PauseChanged.wait(hold, [] { return PausedName.empty(); });
+    Paused = false;
 }
 
 }  // namespace
@@ -43,10 +63,27 @@ const std::vector<std::string>& PosixOpenedFiles() { return OpenedFiles; }
 
 void PosixHoldFile(const std::string& name) { HeldName = name; }
 
+void PosixPauseAtFile(const std::string& name) {
+    std::lock_guard<std::mutex> hold(PauseLock);
+    PausedName = name;
+}
+
+void PosixWaitForPause() {
+    std::unique_lock<std::mutex> hold(PauseLock);
+    PauseChanged.wait(hold, [] { return Paused; });
+}
+
+void PosixReleasePausedFile() {
+    std::lock_guard<std::mutex> hold(PauseLock);
+    PausedName.clear();
+    PauseChanged.notify_all();
+}
+
 bool PosixIsReadOnly() { return ReadOnly; }
 
 std::FILE* PlatformOpenFile(const char* path, const char* mode) {
     if (RecordOpens && path != nullptr) OpenedFiles.emplace_back(path);
+    WaitIfPaused(path);
     if (IsHeld(path)) return nullptr;
     if (ReadOnly && mode != nullptr && std::strpbrk(mode, "wa+") != nullptr) return nullptr;
     // A file read by the path exactly as spelled is the one the case-blind

@@ -13,3 +13,10 @@ const std::vector<std::string>& PosixOpenedFiles();
 // Another program holding the file named `name` (in any folder) open for
 // itself: the plug-in cannot open it until this is called with "".
 void PosixHoldFile(const std::string& name);
+
+// A slow disk at one file: whichever thread opens the file named `name` (in
+// any folder) waits there until PosixReleasePausedFile. PosixWaitForPause
+// waits until a thread has come to it.
+void PosixPauseAtFile(const std::string& name);
+void PosixWaitForPause();
+void PosixReleasePausedFile();

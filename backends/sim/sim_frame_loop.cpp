@@ -8,6 +8,7 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/kit.h"
+#include "core/lifecycle.h"
 #include "core/plugin_status.h"
 #include "core/release_refusal.h"
 #include "core/startup_log.h"
@@ -49,12 +50,18 @@ void SimStartGraphics() {
     MarkPluginActive();
     StopGiveBack = PluginGiveBack{};
     RaiseEvent(GraphicsInitEvent);
+    SimSettleLibrary();
+}
+
+void SimSettleLibrary() {
+    if (!Sim().libraryBeside) WaitForLibrary();
 }
 
 void SimRunFrame(uint32_t elapsedMs) {
     Sim().tickCount += elapsedMs;
     // Once the plug-in is off, the host's frames no longer reach it.
     if (StartStatus.active) RaiseEvent(FrameProcessEvent);
+    SimSettleLibrary();
     SimKeyboardEndProcessedFrame();
     SimRunHostMusicCall();
     SimDrawFrame();

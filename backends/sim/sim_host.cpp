@@ -84,6 +84,7 @@ void SimResetHost(const SimConfig& config) {
     host.screenWidth = config.screenWidth;
     host.screenHeight = config.screenHeight;
     host.tickCount = config.startTick;
+    host.libraryBeside = config.libraryBeside;
     SimSoundLibraryReset();
     host.digitalDriver = SimSoundDriver();
     if (config.hostMusicLengthMs > 0) {
@@ -126,7 +127,10 @@ uint32_t SimReadCodeWord32(uint32_t address) {
     return value;
 }
 
-void SimHostStartsGame() { SimCallSite(HostAddress(HostRole::TrackListBuildCall)); }
+void SimHostStartsGame() {
+    SimCallSite(HostAddress(HostRole::TrackListBuildCall));
+    SimSettleLibrary();
+}
 
 void SimHostLeavesGame() { SimCallSite(HostAddress(HostRole::TrackListFreeCall)); }
 

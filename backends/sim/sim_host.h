@@ -25,6 +25,11 @@ struct SimConfig {
     // A second call of the music routine in the host's code, at this address
     // (0: the host calls it from its one known place only).
     uint32_t secondMusicCall = 0;
+    // Whether the plug-in's library worker runs beside the frames as in the
+    // game. Off, the host waits for the library after each of its events
+    // that may have asked for library work, so that a run gives the same
+    // lists, pictures and files every time.
+    bool libraryBeside = false;
 };
 
 // Puts the host back into its freshly started state: variables, code bytes,
@@ -79,3 +84,7 @@ void SimStartGraphics();  // GraphicsInitEvent
 void SimRunFrame(uint32_t elapsedMs);
 void SimRunFrames(int count, uint32_t elapsedMs);
 void SimShutdownGraphics();  // GraphicsShutdownEvent
+// Unless the library runs beside the frames: waits until the plug-in's
+// library worker has no job left, every station it scanned in place. The
+// host's events that may ask for library work end with it.
+void SimSettleLibrary();

@@ -25,6 +25,7 @@ struct SimModule {
 };
 
 struct SimHost {
+    bool libraryBeside = false;  // see SimConfig
     // Host variables.
     int32_t screenWidth = 640;
     int32_t screenHeight = 480;

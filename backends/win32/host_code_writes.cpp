@@ -77,8 +77,8 @@ bool WriteCode(uint32_t address, const void* bytes, size_t size) {
 }
 
 // The host calls two of the plug-in's functions in place of its own list
-// routines. Each goes through a guard of its own that catches anything
-// thrown, and that calls the host's routine again once the plug-in is off.
+// routines. Each goes through a guard of its own that calls the host's
+// routine again once the plug-in is off.
 struct GuardedCall {
     uint32_t site;
     HostCallTarget handler;
@@ -91,13 +91,8 @@ template <size_t Slot>
 void RunGuardedCall() {
     const GuardedCall& call = guardedCalls[Slot];
     if (StartStatus.active) {
-        try {
-            call.handler();
-            return;
-        } catch (...) {
-            TurnPluginOff("Jukelo stopped after an error of its own; the game goes on without it: "
-                          "please report it with this log");
-        }
+        call.handler();
+        return;
     }
     if (call.original != nullptr) call.original();
 }
@@ -136,11 +131,8 @@ void TurnPluginOff(const char* reason, const char* detail) {
     const bool wasActive = StartStatus.active;
     MarkPluginOff(reason, detail);
     if (!wasActive) return;  // stopped before: given back then
-    try {
-        RaiseEvent(PluginStopEvent);
-    } catch (...) {
-        // Whatever the plug-in's own part left, the host's music runs.
-    }
+    RaiseEvent(PluginStopEvent);
+    // Whatever the plug-in's own part left, the host's music runs.
     SetHostMusicSilenced(false);
     CodeGiveBack code = {};
     UndoCodeChanges(&code);

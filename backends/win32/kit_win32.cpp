@@ -54,16 +54,6 @@ constexpr size_t EventHookCount = sizeof EventHooks / sizeof EventHooks[0];
 
 HostCallTarget originalTargets[EventHookCount] = {};
 
-// Raises the event; anything thrown inside turns the plug-in off instead of
-// unwinding into the host's frames.
-void RunCaught(const KitEvent& event) {
-    try {
-        RaiseEvent(event);
-    } catch (...) {
-        TurnPluginOff("Jukelo stopped after an error of its own; the game goes on without it: "
-                      "please report it with this log");
-    }
-}
 
 
 // The host's callee runs with the plug-in's handlers on the side the event
@@ -77,9 +67,9 @@ bool HandlersMayRun(const EventHook& hook) {
 template <size_t Index>
 void HookedCall() {
     const EventHook& hook = EventHooks[Index];
-    if (hook.order == HookOrder::Before && HandlersMayRun(hook)) RunCaught(*hook.event);
+    if (hook.order == HookOrder::Before && HandlersMayRun(hook)) RaiseEvent(*hook.event);
     originalTargets[Index]();
-    if (hook.order == HookOrder::After && HandlersMayRun(hook)) RunCaught(*hook.event);
+    if (hook.order == HookOrder::After && HandlersMayRun(hook)) RaiseEvent(*hook.event);
 }
 
 constexpr HostCallTarget HookedCalls[] = {&HookedCall<0>, &HookedCall<1>, &HookedCall<2>,

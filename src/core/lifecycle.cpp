@@ -15,6 +15,7 @@
 #include "core/startup_log.h"
 #include "core/stream_api.h"
 #include "display/display_driver.h"
+#include "library/library_worker.h"
 #include "library/station_discovery.h"
 #include "library/track_cache.h"
 #include "library/track_scan.h"
@@ -41,11 +42,9 @@ void StartPlayer() {
     // The radio stations play without folder stations too: the host's music
     // is taken over whatever the folders hold.
     if (!TakeOverHostMusic()) return;
-    LoadTrackCache();
-    const uint32_t scanStart = PlatformTickCount();
-    RebuildTrackLists();
-    NoteStartScanTime(PlatformTickCount() - scanStart);
-    SaveTrackCache();
+    // The host sees empty lists until the worker hands the stations over.
+    PublishShownStation();
+    AskLibraryWork(LibraryJob::StartStations);
     StartStationWatch();
 
     // Every radio station plays as live radio from this moment on.
@@ -66,22 +65,41 @@ void StartPlayer() {
 // records (the host's list variables with them) and the device texture. The
 // reload handler is added once however often start-up runs.
 void OnGraphicsInit() {
+    // A worker still at the last start's files ends before the slots it
+    // reads are freed.
+    StopLibraryWorker(PlatformWaitForever);
     if (Player.startedUp) {
         StopStream();
         StopStationWatch();
         FreeFolderStationSlots();
+        ResetTrackCache();
         ReleaseDeviceTexture();
     }
     ResetStations();
     LoadDeviceTexture();
     StartPlayer();
-    WriteStartupLog();
+    // With stations to scan, the log is written once they are.
+    if (!LibraryWorkPending()) WriteStartupLog();
     if (Settings.RELOAD_CONFIG_KEY != 0 && !HasHandler(FrameProcessEvent, ReloadCheck))
         AddHandler(FrameProcessEvent, ReloadCheck);
 }
 
+void ServiceLibrary() {
+    const LibraryJobEnd end = TakeFinishedStations(InstallScannedStation);
+    if (end.job == LibraryJob::StartStations) WriteStartupLog();
+    if (end.stationFoldersChanged) NoteStationFoldersChanged();
+}
+
+void WaitForLibrary() {
+    while (LibraryWorkPending()) {
+        WaitForLibraryJob();
+        ServiceLibrary();
+    }
+}
+
 void OnFrameProcess() {
     if (!Player.startedUp) return;
+    ServiceLibrary();
     ServicePlayback();
     // After the key poll, so the rescan key is read with the frame's keys.
     ServiceStationWatch();
@@ -92,14 +110,19 @@ void OnFrameDraw() {
 }
 
 // Only the texture is given back: the host patches stay and an open stream is
-// left to the host's sound library.
-void OnGraphicsShutdown() { ReleaseDeviceTexture(); }
+// left to the host's sound library. The library worker stops between two
+// files, keeping in the cache what it read.
+void OnGraphicsShutdown() {
+    StopLibraryWorker(LibraryStopWaitMs);
+    ReleaseDeviceTexture();
+}
 
 void StopEverything() {
     StopGiveBack.stopped = true;
     StopGiveBack.musicStopped = Player.stream != nullptr;
     StopStream();
     StopStationWatch();
+    StopLibraryWorker(LibraryStopWaitMs);
     // Keys: the frames that read them no longer reach the plug-in; what the
     // open list did to the host's controls is undone, and the list is shut.
     StopGiveBack.hostControlsGivenBack = Player.hostControlsDisabledByList;

@@ -81,6 +81,21 @@ WatchHandle PlatformWatchFolder(const char* folder);
 bool PlatformWatchChanged(WatchHandle watch);
 void PlatformWatchClose(WatchHandle watch);
 
+// A thread of the plug-in's own, for the library's disk work: runs
+// `run(context)` and ends when it returns. None when the system makes no
+// thread. On Windows the thread holds the plug-in's library loaded until it
+// has ended, so that an unload never takes code from under it.
+struct PlatformThreadObject;
+using ThreadHandle = PlatformThreadObject*;
+ThreadHandle PlatformStartThread(void (*run)(void* context), void* context);
+// Whether the thread has ended, waiting for it at most `waitMs`
+// (PlatformWaitForever: until it has). Once it answers true the handle is
+// given back and may not be used again.
+inline constexpr uint32_t PlatformWaitForever = 0xFFFFFFFF;
+bool PlatformThreadEnded(ThreadHandle thread, uint32_t waitMs);
+// Gives the handle back without waiting: the thread runs on to its end.
+void PlatformLeaveThread(ThreadHandle thread);
+
 // The local date and time, "YYYY-MM-DD HH:MM:SS", for the start-up log.
 void PlatformLocalDateTime(char* out, size_t size);
 

@@ -7,11 +7,14 @@
 #include "core/player_state.h"
 #include "core/plugin_status.h"
 #include "core/startup_log.h"
+#include "core/platform.h"
+#include "library/library_worker.h"
 #include "library/track_cache.h"
 #include "library/track_scan.h"
 #include "playback/station_watch.h"
 
 void ResetPluginToLoaded() {
+    StopLibraryWorker(PlatformWaitForever);
     StopStationWatch();
     FreeFolderStationSlots();
     ResetTrackCache();

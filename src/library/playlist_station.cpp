@@ -8,7 +8,9 @@
 #include "core/host_game.h"
 #include "core/player_state.h"
 #include "library/library_heap.h"
+#include "library/library_worker.h"
 #include "library/track_cache.h"
+#include "library/track_list_release.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 
@@ -134,6 +136,7 @@ struct ScanContext {
     int32_t index;
     TrackRecord* last;
     int32_t filesNoted;  // entries that name a file, each noted in the cache
+    bool stopped;        // the worker was asked to stop: the rest is passed by
 };
 
 // An entry's file is looked at once, by its directory entry; it is opened
@@ -141,6 +144,8 @@ struct ScanContext {
 void AddTrack(void* context, const PlaylistFile& file) {
     if (file.form != HostPathForm::Whole && file.form != HostPathForm::Short) return;
     auto& scan = *static_cast<ScanContext*>(context);
+    if (!scan.stopped) scan.stopped = LibraryStopAsked();
+    if (scan.stopped) return;
     PlatformFileStamp stamp{};
     if (!PlatformGetFileStamp(file.hostPath, &stamp)) return;  // gone, or a folder
     ++scan.filesNoted;
@@ -191,17 +196,22 @@ bool PlaylistChanged(const FolderStation& station) {
     return stamp.size != station.playlistSize || stamp.writeTime != station.playlistWriteTime;
 }
 
-void ScanPlaylistStation(FolderStation& station) {
+bool ScanPlaylistStation(int32_t index, FolderStation& station) {
     PlatformFileStamp stamp{};
     if (!PlatformGetFileStamp(station.path, &stamp)) stamp = PlatformFileStamp{};
     station.playlistSize = stamp.size;
     station.playlistWriteTime = stamp.writeTime;
-    const int32_t index = int32_t(&station - Player.stations);
     BeginStationCache(index);
-    ScanContext scan{&station, index, nullptr, 0};
+    ScanContext scan{&station, index, nullptr, 0, false};
     station.playlistWalk = PlaylistWalk{};
     VisitPlaylistFile(station, AddTrack, &scan, &station.playlistWalk);
+    if (scan.stopped) {
+        AbandonStationCache();
+        ReleaseTrackList(station);
+        return false;
+    }
     FinishStationCache(index, scan.filesNoted);
+    return true;
 }
 
 void PlaylistFileName(const FolderStation& station, char* out, size_t size) {

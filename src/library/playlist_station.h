@@ -27,10 +27,11 @@ using PlaylistFileVisitor = void (*)(void* context, const PlaylistFile& file);
 bool VisitPlaylistFile(const FolderStation& station, PlaylistFileVisitor visit, void* context,
                        PlaylistWalk* walk);
 
-// Builds the track list of a playlist station from its reachable entries,
-// each opened and tagged as a folder's files are, and keeps what the walk
-// found of the file as a whole in the station's `playlistWalk`.
-void ScanPlaylistStation(FolderStation& station);
+// Builds the track list of playlist station `index` into `station` from its
+// reachable entries, each read as a folder's files are, and keeps what the
+// walk found of the file as a whole in the station's `playlistWalk`. False
+// when the library worker was asked to stop before the list was whole.
+bool ScanPlaylistStation(int32_t index, FolderStation& station);
 
 // Whether the station's playlist file was saved anew (or removed) since its
 // last scan: one look at the file's directory entry.

@@ -6,8 +6,10 @@
 #include "config/ini_settings.h"
 #include "config/settings_reload.h"
 #include "core/host_game.h"
+#include "core/platform.h"
 #include "core/player_state.h"
 #include "library/library_heap.h"
+#include "library/name_list.h"
 #include "library/playlist_entries.h"
 
 namespace {
@@ -99,4 +101,44 @@ NameList ListSubfolders(const char* folder) {
     NameList list = ListEntries(pattern, true);
     std::free(pattern);
     return list;
+}
+
+namespace {
+
+// Whether station `index` stands for the entry of mp3_stations: its path
+// ends in the name it was opened with, the entry's own or its short name (a
+// folder whose long name leaves its tracks no room goes by the short one).
+bool StationIsEntry(int32_t index, const PlatformFindData& entry) {
+    const char* path = Player.stations[index].path;
+    if (path == nullptr) return false;
+    const char* last = std::strrchr(path, '\\');
+    const char* opened = last != nullptr ? last + 1 : path;
+    const char* hostName = HostNameOf(entry);
+    return std::strcmp(opened, hostName != nullptr ? hostName : entry.name) == 0 ||
+           (entry.shortName[0] != '\0' && std::strcmp(opened, entry.shortName) == 0);
+}
+
+}  // namespace
+
+// Whether the stations a start would find now are those this one found:
+// the same folders and playlists in the same order.
+bool StationFoldersAsFound() {
+    char root[PlatformMaxPath + 3] = {};
+    std::strncpy(root, GamePath("mp3_stations"), PlatformMaxPath);
+    if (root[0] == '\0') return true;
+    std::strcat(root, "\\*");
+    PlatformFindData entry;
+    FindHandle find = PlatformFindFirst(root, &entry);
+    int32_t found = 0;
+    bool same = true;
+    if (find != nullptr) {
+        do {
+            if (!IsStationEntry(entry)) continue;
+            if (found == MaxFolderStations) break;
+            same = same && found < Player.folderCount && StationIsEntry(found, entry);
+            ++found;
+        } while (PlatformFindNext(find, &entry));
+        PlatformFindClose(find);
+    }
+    return same && found == Player.folderCount;
 }

@@ -17,3 +17,7 @@ bool IsStationEntry(const PlatformFindData& entry);
 // The names of the direct sub-folders of `folder` (no trailing separator) in
 // enumeration order, without "." and "..". The caller frees the list.
 NameList ListSubfolders(const char* folder);
+
+// Whether mp3_stations holds the folders and playlists this start found, in
+// the same order (a listing of mp3_stations alone).
+bool StationFoldersAsFound();

@@ -263,6 +263,12 @@ void FinishStationCache(int32_t station, int32_t listedCount) {
     State.scan = CacheBytes{};
 }
 
+void AbandonStationCache() {
+    State.scanning = false;
+    FreeCacheBytes(State.scan);
+    State.scanEntries = 0;
+}
+
 bool StationCacheMatches(int32_t station, const NameList& names) {
     if (!ValidStation(station) || Player.stations[station].path == nullptr) return false;
     const StationEntries& entries = State.stations[station];

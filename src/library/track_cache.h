@@ -53,6 +53,8 @@ void NoteScannedTrack(const char* name, uint64_t size, uint64_t writeTime, bool 
 void NotePassedOverTrack(const char* name, uint64_t size, uint64_t writeTime);
 // `listedCount` is the number of .mp3 files the listing gave.
 void FinishStationCache(int32_t station, int32_t listedCount);
+// A scan cut short: the station keeps the entries it had.
+void AbandonStationCache();
 
 // The entries of the station's last scan, one per listed .mp3 file in
 // listing order, when that scan noted every file it listed (none refused by

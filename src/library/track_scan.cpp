@@ -9,6 +9,7 @@
 #include "core/player_state.h"
 #include "library/id3_tags.h"
 #include "library/library_heap.h"
+#include "library/library_worker.h"
 #include "library/mp3_frames.h"
 #include "library/playlist_station.h"
 #include "library/saved_track.h"
@@ -141,31 +142,30 @@ TrackRecord* TrackOfFile(int32_t index, const char* folder, const EntryName& fil
 
 }  // namespace
 
-void ScanStation(int32_t index) {
-    if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
-    FolderStation& station = Player.stations[index];
-    if (station.path == nullptr) return;
+bool ScanStationInto(int32_t index, FolderStation& station) {
+    if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return true;
+    if (station.path == nullptr) return true;
 
-    // A scan of a station that already has a list replaces the list, so the
-    // station never holds a file twice. Whether its saved track still applies
-    // is the rebuild's decision.
-    ReleaseTrackList(station);
-
-    // Without a way to open and close streams no file can be tested, and an
-    // untested file is not listed; the station stays empty.
+    // Without a way to open and close streams no track could play; the
+    // station stays empty.
     const StreamApi& api = Player.streamApi;
-    if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return;
+    if (api.AIL_open_stream == nullptr || api.AIL_close_stream == nullptr) return true;
 
     if (station.playlist) {
-        ScanPlaylistStation(station);
+        const bool whole = ScanPlaylistStation(index, station);
         SyncTrackIndex(station);
-        return;
+        return whole;
     }
 
     NameList names = ListFilesWithExtension(station.path, ".mp3");
     BeginStationCache(index);
     TrackRecord* last = nullptr;
+    bool whole = true;
     for (int32_t i = 0; i < names.count; ++i) {
+        if (LibraryStopAsked()) {
+            whole = false;
+            break;
+        }
         const EntryName& file = names.names[i];
         // A file no 8-bit path of a record's length reaches is skipped.
         const char* hostName = TrackFileName(station.path, file);
@@ -183,9 +183,26 @@ void ScanStation(int32_t index) {
         }
         last = record;
     }
-    FinishStationCache(index, names.count);
     FreeNameList(names);
+    if (!whole) {
+        AbandonStationCache();
+        ReleaseTrackList(station);
+        return false;
+    }
+    FinishStationCache(index, names.count);
     SyncTrackIndex(station);
+    return true;
+}
+
+void ScanStation(int32_t index) {
+    if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
+    FolderStation& station = Player.stations[index];
+    if (station.path == nullptr) return;
+    // A scan of a station that already has a list replaces the list, so the
+    // station never holds a file twice. Whether its saved track still applies
+    // is the rebuild's decision.
+    ReleaseTrackList(station);
+    ScanStationInto(index, station);
 }
 
 NameList ListFilesWithExtension(const char* folder, const char* extension) {

@@ -6,8 +6,16 @@
 #include "library/track_file_name.h"
 
 // Builds the track list of folder station `index` from its .mp3 files, or
-// from its playlist's entries.
+// from its playlist's entries, in its slot, replacing the list it had.
 void ScanStation(int32_t index);
+
+struct FolderStation;
+// The same into `station`, a copy of the slot's name, path and playlist
+// facts with no list yet (the library worker's), through the track cache's
+// entries of station `index`. False when the worker was asked to stop before
+// the station was whole: then it holds no list, and the cache keeps its old
+// entries.
+bool ScanStationInto(int32_t index, FolderStation& station);
 
 struct TrackRecord;
 // The record of the track file `path` (an 8-bit path that fits a record):

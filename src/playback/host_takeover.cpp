@@ -5,8 +5,10 @@
 #include "core/host_addresses.h"
 #include "core/host_game.h"
 #include "core/player_state.h"
+#include "library/library_worker.h"
 #include "library/saved_track.h"
 #include "library/track_index.h"
+#include "library/track_list_release.h"
 #include "library/track_record.h"
 #include "library/track_scan.h"
 #include "playback/station_selection.h"
@@ -23,27 +25,20 @@ bool InstallHostPatches() {
 
 void RebuildTrackLists() {
     // The host may rebuild while one of our stations plays. Its stream goes
-    // first, its position saved as a station change saves it, so the scan
-    // below never opens a second stream beside it; the current folder
-    // station's live track moves from the host's variables into its slot.
+    // first, its position saved as a station change saves it; the current
+    // folder station's live track moves from the host's variables into its
+    // slot.
     LeaveStation();
     ForgetOpenRun();  // files gone before may be back
     if (FolderStation* current = CurrentFolderStation())
         current->savedTrackIndex = HostUserTrackIndex();
+    PublishShownStation();
+    // Every station is read again beside the game; each new list takes the
+    // place of the one the host sees now as it comes.
+    AskLibraryWork(LibraryJob::AllStations);
+}
 
-    HostUserTrackList() = nullptr;
-    HostUserTrackCount() = 0;
-    HostUserTrackIndex() = 0;
-    for (int32_t i = 0; i < Player.folderCount; ++i) {
-        FolderStation& station = Player.stations[i];
-        // A station keeps its saved track, by its file, and its position
-        // while that file is still in its new list: files added or removed
-        // before it move its index.
-        NoteSavedTrack(station);
-        ScanStation(i);
-        FindSavedTrack(station);
-    }
-
+void PublishShownStation() {
     // The current station stays current. The host's variables describe its
     // list as selecting it would (station 0's while no folder station is
     // current), so the device and the host agree on what plays.
@@ -55,24 +50,38 @@ void RebuildTrackLists() {
     if (current != nullptr) Player.listCursor = current->savedTrackIndex;
 }
 
-void RescanStationInPlay(int32_t index) {
+void InstallScannedStation(int32_t index, FolderStation& scanned) {
     if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
     FolderStation& station = Player.stations[index];
     FolderStation* current = CurrentFolderStation();
     const bool isCurrent = current == &station;
     if (isCurrent) station.savedTrackIndex = HostUserTrackIndex();
+    // A station keeps its saved track, by its file, and its position while
+    // that file is still in its new list: files added or removed before it
+    // move its index.
     NoteSavedTrack(station);
     char playing[sizeof station.savedTrackPath];
     std::memcpy(playing, station.savedTrackPath, sizeof playing);
 
-    // The host must never see the records the scan frees.
+    // The host must never see the records freed below.
     const bool published = isCurrent || (current == nullptr && index == 0);
     if (published) {
         HostUserTrackList() = nullptr;
         HostUserTrackCount() = 0;
         HostUserTrackIndex() = 0;
     }
-    ScanStation(index);
+    ReleaseTrackList(station);
+    station.firstTrack = scanned.firstTrack;
+    station.trackCount = scanned.trackCount;
+    station.trackIndex = scanned.trackIndex;
+    station.indexedCount = scanned.indexedCount;
+    station.shuffleOrder = scanned.shuffleOrder;
+    station.shuffleCount = scanned.shuffleCount;
+    station.shufflePosition = scanned.shufflePosition;
+    station.shufflePlayedBeforeOrder = scanned.shufflePlayedBeforeOrder;
+    station.playlistSize = scanned.playlistSize;
+    station.playlistWriteTime = scanned.playlistWriteTime;
+    station.playlistWalk = scanned.playlistWalk;
     FindSavedTrack(station);
     if (!published) return;
     HostUserTrackList() = station.firstTrack;

@@ -3,9 +3,9 @@
 // The stations folder is watched while the game runs. At most once a second a
 // processed frame asks the platform's watch on mp3_stations whether anything
 // in it changed (an ask reads nothing from the disk); when something did,
-// every folder station's listing is compared with what its last scan found,
-// and only the stations that differ are scanned again, through the track
-// cache. Station folders added or removed change nothing until the next
+// the library worker compares every folder station's listing with what its
+// last scan found, and scans again only the stations that differ, through
+// the track cache. Station folders added or removed change nothing until the next
 // start; the log says so once. The key RESCAN_STATIONS_KEY makes the same
 // comparison at once, for a folder the platform cannot watch.
 
@@ -20,6 +20,10 @@ void StopStationWatch();
 bool StationWatchRunning();
 // Once per processed frame.
 void ServiceStationWatch();
-// Compares every station's listing with its last scan and rescans those that
-// differ, then writes the track cache if it changed.
+// Asks the library worker to compare every station's listing with its last
+// scan and rescan those that differ, then write the track cache if it
+// changed.
 void RescanChangedStations();
+// The worker found other station folders than the start: the log says once
+// that they change nothing until the next start.
+void NoteStationFoldersChanged();

@@ -16,6 +16,9 @@ void StartSimSession(const SimOptions& options, const std::string& gameDir) {
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
     config.shortNames = options.shortNames;
+    // A headless run waits for the library, so that its pictures, sound and
+    // files are the same every time; the window shows it filling.
+    config.libraryBeside = options.libraryBeside || !options.headless;
     SimResetHost(config);
     SimRecordOpenAttempts(true);  // for the state file
     SimStartGraphics();
