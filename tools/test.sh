@@ -71,6 +71,18 @@ stage "sanitizer build (ASan + UBSan)"
 build linux-asan
 run_tests linux-asan "$cores"
 
+# Every test that starts the plug-in runs the library worker's thread; the
+# suites that run it beside the frames, or that change files while it
+# scans, are run under ThreadSanitizer.
+stage "thread sanitizer build (TSan), the tests that run the library worker"
+tsan_started=$SECONDS
+cmake --preset linux-tsan >/dev/null
+cmake --build --preset linux-tsan
+echo "-- linux-tsan build took $(elapsed $((SECONDS - tsan_started)))"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/linux-tsan/jukelo_tests \
+  --gtest_brief=1 \
+  --gtest_filter='LibraryWorker.*:StationWatch.*:TrackCacheScan.*:PlaylistStation.*:HostTakeover.*'
+
 stage "jukelo.asi and the Windows test programs under Wine"
 build win32
 # One Wine program at a time: they share one Wine prefix, which the first

@@ -14,6 +14,7 @@
 #include "display/fitted_text.h"
 #include "display/host_text.h"
 #include "display/virtual_screen.h"
+#include "library/library_worker.h"
 #include "library/track_record.h"
 #include "playback/station_selection.h"
 #include "playback/unopened_files.h"
@@ -100,10 +101,32 @@ bool FormatStreamTime(char* out, size_t size) {
     return true;
 }
 
+// "Scanning... 1,234": the files read so far, their thousands set apart.
+void FormatScanning(int32_t filesRead, char* out, size_t size) {
+    const unsigned count = unsigned(filesRead < 0 ? 0 : filesRead);
+    if (count >= 1000000)
+        std::snprintf(out, size, "Scanning... %u,%03u,%03u", count / 1000000, count / 1000 % 1000,
+                      count % 1000);
+    else if (count >= 1000)
+        std::snprintf(out, size, "Scanning... %u,%03u", count / 1000, count % 1000);
+    else
+        std::snprintf(out, size, "Scanning... %u", count);
+}
+
 // Draws a folder station's lines; false when its list does not reach the
 // playing track, and then nothing more of the panel is drawn.
 bool DrawFolderLines(LineStack& lines) {
     const TrackRecord* track = TrackAt(HostUserTrackIndex());
+    int32_t filesRead = 0;
+    if (track == nullptr && LibraryScanProgress(Player.currentStation, &filesRead)) {
+        // The station's list is still being read beside the game.
+        char scanning[48];
+        FormatScanning(filesRead, scanning, sizeof scanning);
+        lines.Draw(scanning);
+        lines.Advance();
+        lines.Draw(Player.stations[Player.currentStation].name);
+        return true;
+    }
     if (track == nullptr) return false;
     // While the station passes over files that will not open, or rests after
     // all of them failed, the track it stands on is not playing: its title

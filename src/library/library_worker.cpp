@@ -31,6 +31,11 @@ std::atomic<bool> Finished[MaxFolderStations];
 std::atomic<bool> StopAsked{false};
 // Written by the worker, read once its thread has ended.
 bool FoldersChanged = false;
+// The station the worker reads now (-1: none) and its files read so far,
+// for the display; and on the game's side, the stations already taken.
+std::atomic<int32_t> ScanningStation{-1};
+std::atomic<int32_t> FilesRead{0};
+bool Taken[MaxFolderStations] = {};
 
 // The job's copy of a slot: what the scan reads, no list.
 FolderStation IdentityOf(const FolderStation& slot) {
@@ -62,8 +67,12 @@ void RunJob(void*) {
         if (LibraryStopAsked()) break;
         FolderStation& station = JobStations[i];
         if (job == LibraryJob::ChangedStations && !StationDiffers(i, station)) continue;
+        FilesRead.store(0, std::memory_order_relaxed);
+        ScanningStation.store(i, std::memory_order_relaxed);
         // A station the stop cut short is left out whole.
-        if (!ScanStationInto(i, station)) break;
+        const bool whole = ScanStationInto(i, station);
+        ScanningStation.store(-1, std::memory_order_relaxed);
+        if (!whole) break;
         Finished[i].store(true, std::memory_order_release);
     }
     if (job == LibraryJob::ChangedStations && !LibraryStopAsked())
@@ -79,6 +88,7 @@ bool StartJob(LibraryJob job) {
     for (int32_t i = 0; i < JobCount; ++i) {
         JobStations[i] = IdentityOf(Player.stations[i]);
         Finished[i].store(false, std::memory_order_relaxed);
+        Taken[i] = false;
     }
     FoldersChanged = false;
     StopAsked.store(false);
@@ -131,6 +141,7 @@ LibraryJobEnd TakeFinishedStations(FinishedStationTaker take) {
     for (int32_t i = 0; i < JobCount; ++i) {
         if (!Finished[i].load(std::memory_order_acquire)) continue;
         Finished[i].store(false, std::memory_order_relaxed);
+        Taken[i] = true;
         take(i, JobStations[i]);
         ForgetList(JobStations[i]);
     }
@@ -165,3 +176,15 @@ bool StopLibraryWorker(uint32_t waitMs) {
 }
 
 bool LibraryStopAsked() { return StopAsked.load(std::memory_order_relaxed); }
+
+void NoteLibraryFileRead() { FilesRead.fetch_add(1, std::memory_order_relaxed); }
+
+bool LibraryScanProgress(int32_t index, int32_t* filesRead) {
+    if (Running == LibraryJob::None || index < 0 || index >= JobCount || Taken[index]) return false;
+    const bool reading = ScanningStation.load(std::memory_order_relaxed) == index;
+    // A changed-stations job reads only the stations that changed: the
+    // others keep their lists and are no news.
+    if (Running == LibraryJob::ChangedStations && !reading) return false;
+    *filesRead = reading ? FilesRead.load(std::memory_order_relaxed) : 0;
+    return true;
+}

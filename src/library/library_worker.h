@@ -62,3 +62,10 @@ bool StopLibraryWorker(uint32_t waitMs);
 
 // For the scan, between two files: whether the worker was asked to stop.
 bool LibraryStopAsked();
+// For the scan, after each file it read: counts it for the display.
+void NoteLibraryFileRead();
+
+// Whether station `index` has yet to be handed over by the running job (its
+// new list not ready), and then how many of its files the worker has read so
+// far (0 while it reads other stations first).
+bool LibraryScanProgress(int32_t index, int32_t* filesRead);

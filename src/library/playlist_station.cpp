@@ -151,6 +151,7 @@ void AddTrack(void* context, const PlaylistFile& file) {
     ++scan.filesNoted;
     TrackRecord* record = RecallOrScanTrack(scan.index, file.hostPath, file.hostPath,
                                             file.shownName, stamp.size, stamp.writeTime);
+    NoteLibraryFileRead();
     if (record == nullptr) return;
     FolderStation& station = *scan.station;
     if (station.firstTrack == nullptr) station.firstTrack = record;

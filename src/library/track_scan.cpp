@@ -174,6 +174,7 @@ bool ScanStationInto(int32_t index, FolderStation& station) {
             continue;
         }
         TrackRecord* record = TrackOfFile(index, station.path, file, hostName);
+        NoteLibraryFileRead();
         if (record == nullptr) continue;
         if (station.firstTrack == nullptr) station.firstTrack = record;
         ++station.trackCount;

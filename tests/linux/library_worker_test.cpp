@@ -16,6 +16,8 @@
 #include "core/player_state.h"
 #include "library/library_worker.h"
 #include "library/track_record.h"
+#include "playback/station_selection.h"
+#include "tests/support/display_fixture.h"
 #include "tests/support/folder_stations.h"
 #include "tests/support/plugin_fixture.h"
 
@@ -118,6 +120,31 @@ TEST_F(LibraryWorker, ALibraryChangedDuringTheStartsScanIsWholeInTheEnd) {
     EXPECT_EQ(Names(0), (std::vector<std::string>{"a0.mp3", "a1.mp3", "a9.mp3"}));
     EXPECT_EQ(Names(1), (std::vector<std::string>{"b0.mp3", "b1.mp3"}));
     EXPECT_EQ(Names(2), (std::vector<std::string>{"c0.mp3", "c1.mp3", "c9.mp3"}));
+}
+
+// A station still being read says so where its track's title goes, with
+// the files read so far; once its list is in place, its track shows.
+TEST_F(LibraryWorker, TheDeviceSaysWhileAStationIsStillBeingRead) {
+    StartBesideHeldAt("b1.mp3");
+    SimSetDisplayRecording(true, 0);
+    // The device slides in over its first frames after a station change.
+    const auto drawn = [] {
+        SelectStation(1);
+        SimRunFrames(30, FrameMs);
+        std::vector<std::string> texts;
+        for (const DrawnLine& line : DrawnLines()) texts.push_back(line.text);
+        return texts;
+    };
+    std::vector<std::string> texts = drawn();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Scanning... 1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "B"), texts.end());
+
+    PosixReleasePausedFile();
+    WaitForLibrary();
+    texts = drawn();
+    for (const std::string& text : texts) EXPECT_EQ(text.find("Scanning"), std::string::npos);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "b0.mp3"), texts.end());
+    SimSetDisplayRecording(false, 0);
 }
 
 }  // namespace
