@@ -44,6 +44,7 @@ void StartPlayer() {
     if (!TakeOverHostMusic()) return;
     // The host sees empty lists until the worker hands the stations over.
     PublishShownStation();
+    WriteStartupLogHead();
     AskLibraryWork(LibraryJob::StartStations);
     StartStationWatch();
 
@@ -75,10 +76,12 @@ void OnGraphicsInit() {
         ResetTrackCache();
         ReleaseDeviceTexture();
     }
+    const uint32_t started = PlatformTickCount();
     ResetStations();
     LoadDeviceTexture();
     StartPlayer();
-    // With stations to scan, the log is written once they are.
+    NoteStartupThreadTime(PlatformTickCount() - started);
+    // With stations to scan, the rest of the log is written once they are.
     if (!LibraryWorkPending()) WriteStartupLog();
     if (Settings.RELOAD_CONFIG_KEY != 0 && !HasHandler(FrameProcessEvent, ReloadCheck))
         AddHandler(FrameProcessEvent, ReloadCheck);

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int PassedOverShown = 20;
+// How long the game's thread spent in the last graphics start-up.
+uint32_t StartupThreadMs = 0;
 constexpr char CutNote[] = "(the log stops here: it is kept under 16 KB)\r\n";
 
 // Appends lines to the log's buffer; what does not fit is dropped whole and
@@ -31,6 +33,8 @@ struct LogText {
     char* out;
     size_t length = 0;
     bool cut = false;
+    // The whole log's bound, less what the start wrote of it before.
+    size_t limit = StartupLogLimit;
 
     void Line(const char* format, ...) {
         if (cut) return;
@@ -43,7 +47,7 @@ struct LogText {
         size_t size = std::strlen(line);
         line[size++] = '\r';  // a text for Notepad
         line[size++] = '\n';
-        if (length + size > StartupLogLimit - (sizeof CutNote - 1)) {
+        if (length + size > limit - (sizeof CutNote - 1)) {
             cut = true;
             std::memcpy(out + length, CutNote, sizeof CutNote - 1);
             length += sizeof CutNote - 1;
@@ -144,10 +148,11 @@ void LogTrackCache(LogText& log) {
         case TrackCacheLoad::Read:
             break;
     }
-    log.Line("scan: %d track%s from the cache, %d file%s scanned, %u ms%s",
+    log.Line("scan: %d track%s from the cache, %d file%s scanned, %u ms beside the game; "
+             "start-up %u ms on the game's thread%s",
              int(counts.tracksFromCache), counts.tracksFromCache == 1 ? "" : "s",
              int(counts.filesScanned), counts.filesScanned == 1 ? "" : "s", unsigned(counts.scanMs),
-             state);
+             unsigned(StartupThreadMs), state);
 }
 
 // Why the reader passes over a line of the settings file, in the player's words.
@@ -228,10 +233,10 @@ void LogDeviceArt(LogText& log) {
         log.Line("device art: loaded");
 }
 
-}  // namespace
-
-size_t ComposeStartupLog(char* out) {
-    LogText log{out};
+// The lines every log starts with: the version, the date, the game folder
+// and the host's release. False when the plug-in stays off, whose reason
+// follows then.
+bool LogHead(LogText& log) {
     log.Line("Jukelo %s", JUKELO_VERSION);
     char now[32];
     PlatformLocalDateTime(now, sizeof now);
@@ -244,7 +249,44 @@ size_t ComposeStartupLog(char* out) {
         log.Line("host release: %d (the game's %s)", int(release), known);
     else
         log.Line("host release: none the plug-in knows");
-    if (!StartStatus.active) {
+    return StartStatus.active;
+}
+
+}  // namespace
+
+namespace {
+
+// What a running plug-in says before its stations: that it runs, and how it
+// holds the host's music where that needs a word.
+void LogRuns(LogText& log) {
+    log.Line("%s", StartupLogRunsLine);
+    // Only the older way needs a word: it can leave the game's radio silent.
+    if (Player.musicHold == HostMusicHold::ByItsFirstByte) {
+        char music[PluginStatusTextSize];
+        DescribeHostMusicHold(music, sizeof music);
+        log.Line("%s", music);
+    }
+}
+
+// What a running plug-in says once its stations are scanned.
+void LogAfterScan(LogText& log) {
+    LogStations(log);
+    LogTrackCache(log);
+    LogPassedOverSettings(log);
+    LogDeviceArt(log);
+}
+
+// The start's log was begun before the scan (WriteStartupLogHead): only what
+// follows the scan is still to come.
+bool headWritten = false;
+// The bytes the head and the worker's lines took of the log's bound.
+size_t headBytes = 0;
+
+}  // namespace
+
+size_t ComposeStartupLog(char* out) {
+    LogText log{out};
+    if (!LogHead(log)) {
         log.Line("%s%s", StartupLogStaysOffLead, StartStatus.reason);
         if (StartStatus.detail[0] != '\0') log.Line("  %s", StartStatus.detail);
         if (StopGiveBack.stopped) {
@@ -254,17 +296,8 @@ size_t ComposeStartupLog(char* out) {
         }
         return log.length;
     }
-    log.Line("%s", StartupLogRunsLine);
-    // Only the older way needs a word: it can leave the game's radio silent.
-    if (Player.musicHold == HostMusicHold::ByItsFirstByte) {
-        char music[PluginStatusTextSize];
-        DescribeHostMusicHold(music, sizeof music);
-        log.Line("%s", music);
-    }
-    LogStations(log);
-    LogTrackCache(log);
-    LogPassedOverSettings(log);
-    LogDeviceArt(log);
+    LogRuns(log);
+    LogAfterScan(log);
     return log.length;
 }
 
@@ -285,12 +318,12 @@ bool written = false;
 // reaches the folder, the log says so.
 
 // Adds the text below what the file holds, after an empty line when it holds
-// something.
-bool AppendTo(const char* relative, const char* text, size_t length) {
+// something and the text starts a section of its own.
+bool AppendTo(const char* relative, const char* text, size_t length, bool ownSection = true) {
     std::FILE* file = PlatformOpenGameFile(relative, "ab");
     if (file == nullptr) return false;
     std::fseek(file, 0, SEEK_END);
-    if (std::ftell(file) > 0) std::fwrite("\r\n", 1, 2, file);
+    if (ownSection && std::ftell(file) > 0) std::fwrite("\r\n", 1, 2, file);
     const bool complete = std::fwrite(text, 1, length, file) == length;
     return std::fclose(file) == 0 && complete;
 }
@@ -322,15 +355,56 @@ void StartStartupLog() {
     fileStarted = Replace(StartupLogRelativePath, "", 0);
 }
 
-void WriteStartupLog() {
+void WriteStartupLogHead() {
     static char text[StartupLogLimit + 1];
-    const size_t length = ComposeStartupLog(text);
-    text[length] = '\0';
+    LogText log{text};
+    if (!LogHead(log)) return;
+    LogRuns(log);
+    log.Line("scan: reading the stations beside the game");
+    text[log.length] = '\0';
     TakeStartupLogTurn();
     if (turn == LogTurn::FirstCopy && !fileStarted)
+        written = Replace(StartupLogRelativePath, text, log.length);
+    else
+        written = AppendTo(StartupLogRelativePath, text, log.length);
+    fileStarted = fileStarted || written;
+    headWritten = written;
+    headBytes = log.length;
+}
+
+void NoteStationScanInStartupLog(int32_t index, const char* name) {
+    if (!headWritten) return;
+    std::FILE* file = PlatformOpenGameFile(StartupLogRelativePath, "ab");
+    if (file == nullptr) return;
+    // Counted against the bound of the whole log.
+    const int written = std::fprintf(file, "scan: reading station %d \"%s\"\r\n",
+                                     int(index + 1), name != nullptr ? name : "");
+    std::fclose(file);
+    if (written > 0) headBytes += size_t(written);
+}
+
+void WriteStartupLog() {
+    static char text[StartupLogLimit + 1];
+    size_t length = 0;
+    if (headWritten) {
+        LogText log{text};
+        // Ten stations' lines and the head leave well over half of the bound.
+        log.limit = headBytes < StartupLogLimit / 2 ? StartupLogLimit - headBytes
+                                                    : StartupLogLimit / 2;
+        LogAfterScan(log);
+        length = log.length;
+    } else {
+        length = ComposeStartupLog(text);
+    }
+    text[length] = '\0';
+    TakeStartupLogTurn();
+    if (headWritten)
+        written = AppendTo(StartupLogRelativePath, text, length, false) || written;
+    else if (turn == LogTurn::FirstCopy && !fileStarted)
         written = Replace(StartupLogRelativePath, text, length);
     else
         written = AppendTo(StartupLogRelativePath, text, length);
+    headWritten = false;
     fileStarted = fileStarted || written;
     // A folder that takes no log (read-only, or a name the system cannot
     // open) must not leave the player with nothing: a debug viewer shows it.
@@ -373,4 +447,9 @@ void ResetStartupLog() {
     turn = LogTurn::NotAsked;
     fileStarted = false;
     written = false;
+    headWritten = false;
+    headBytes = 0;
+    StartupThreadMs = 0;
 }
+
+void NoteStartupThreadTime(uint32_t ms) { StartupThreadMs = ms; }

@@ -11,6 +11,7 @@
 // leaves everything as it was.
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr size_t StartupLogLimit = 16 * 1024;
 inline constexpr int StartupLogSkippedShown = 50;
@@ -36,8 +37,18 @@ void TakeStartupLogTurn();
 // written leaves no older one standing where the file may be removed).
 void StartStartupLog();
 // Writes this start's log: over the last game's, or below what the copies
-// of this game wrote before.
+// of this game wrote before. After WriteStartupLogHead, only what follows
+// the scan.
 void WriteStartupLog();
+// A running plug-in's first lines, before the library worker scans: the
+// version, the date, the game folder, that it runs, and that the scan runs,
+// so that a crash mid-scan leaves a log.
+void WriteStartupLogHead();
+// The worker, before it reads station `index` of a start: a line that names
+// it, so the log tells how far the scan came.
+void NoteStationScanInStartupLog(int32_t index, const char* name);
+// How long the game's thread spent in the graphics start-up, for the log.
+void NoteStartupThreadTime(uint32_t ms);
 // Adds why the plug-in stopped while the game ran, with the time, to the log
 // this copy wrote at its start; nothing before that log is written, since it
 // gives the reason itself.

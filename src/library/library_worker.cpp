@@ -4,6 +4,7 @@
 
 #include "core/platform.h"
 #include "core/player_state.h"
+#include "core/startup_log.h"
 #include "library/name_list.h"
 #include "library/playlist_station.h"
 #include "library/station_discovery.h"
@@ -69,6 +70,7 @@ void RunJob(void*) {
         if (job == LibraryJob::ChangedStations && !StationDiffers(i, station)) continue;
         FilesRead.store(0, std::memory_order_relaxed);
         ScanningStation.store(i, std::memory_order_relaxed);
+        NoteStationScanInStartupLog(i, station.name);
         // A station the stop cut short is left out whole.
         const bool whole = ScanStationInto(i, station);
         ScanningStation.store(-1, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,36 @@ TEST_F(LibraryWorker, ALibraryChangedDuringTheStartsScanIsWholeInTheEnd) {
     EXPECT_EQ(Names(0), (std::vector<std::string>{"a0.mp3", "a1.mp3", "a9.mp3"}));
     EXPECT_EQ(Names(1), (std::vector<std::string>{"b0.mp3", "b1.mp3"}));
     EXPECT_EQ(Names(2), (std::vector<std::string>{"c0.mp3", "c1.mp3", "c9.mp3"}));
+}
+
+// The log has its first lines before the scan, and a line for each station
+// as the worker comes to it: a crash while it reads a file leaves a log that
+// names the station. What the scan found follows once it has ended.
+TEST_F(LibraryWorker, TheLogSaysHowFarTheScanCame) {
+    StartBesideHeldAt("b0.mp3");
+    const auto lines = [this] {
+        std::vector<std::string> lines;
+        std::ifstream in(game.path() / "scripts" / "jukelo.log", std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    std::vector<std::string> during = lines();
+    ASSERT_GE(during.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(during.end() - 4, during.end()),
+              (std::vector<std::string>{"the plug-in runs",
+                                        "scan: reading the stations beside the game",
+                                        "scan: reading station 1 \"A\"",
+                                        "scan: reading station 2 \"B\""}));
+
+    PosixReleasePausedFile();
+    WaitForLibrary();
+    const std::vector<std::string> after = lines();
+    ASSERT_GT(after.size(), during.size() + 3);
+    EXPECT_EQ(after[during.size()], "scan: reading station 3 \"C\"");
+    EXPECT_EQ(after[during.size() + 1], "station 1 \"A\": 2 tracks");
 }
 
 // A station still being read says so where its track's title goes, with

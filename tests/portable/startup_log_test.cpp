@@ -200,7 +200,11 @@ TEST_F(StartupLog, OnAnotherReleaseSaysWhyThePluginStaysOffAndWritesNothingElse)
     const std::vector<std::string> lines = Lines(ReadLog(game));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[4], "the plug-in runs");
-    EXPECT_EQ(lines[5], "station 1 \"Alpha\": 1 track");
+    // The scan's lines come before what it found: a crash while it reads
+    // leaves a log that says how far it came.
+    EXPECT_EQ(lines[5], "scan: reading the stations beside the game");
+    EXPECT_EQ(lines[6], "scan: reading station 1 \"Alpha\"");
+    EXPECT_EQ(lines[7], "station 1 \"Alpha\": 1 track");
 }
 
 // The first copy of the plug-in in a game replaces the last game's log; a
