@@ -1,7 +1,8 @@
 #pragma once
 
 // Benchmarks here report ratios between runs, never absolute times: the
-// reporter keeps each run's CPU time per iteration and prints the asked ratios
+// reporter keeps each run's CPU time per iteration (the clock's, for one
+// that uses real or manual time) and prints the asked ratios
 // after the usual console table, one line each:
 //   <numerator> / <denominator> = <ratio>[  goal at most|at least <limit>: met|NOT met]
 // tools/bench.sh collects these lines from every program into one table.
@@ -30,10 +31,26 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
+            std::string name = run.run_name.str();
+            // A benchmark timed by the clock (work on other threads, or a
+            // time it measures itself) carries that in its name; its ratio
+            // is of those times, under its plain name.
+            bool byClock = false;
+            for (const char* suffix : {"/real_time", "/manual_time"}) {
+                const std::string tail = suffix;
+                if (name.size() > tail.size() &&
+                    name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                    name.resize(name.size() - tail.size());
+                    byClock = true;
+                }
+            }
+            // A fixed count of iterations is named too ("/iterations:1").
+            const size_t fixed = name.find("/iterations:");
+            if (fixed != std::string::npos) name.resize(fixed);
             // In seconds, whatever unit the benchmark prints in.
             const double seconds =
-                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                (byClock ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 seconds_[name] = seconds;
                 fromMedian_[name] = true;

@@ -23,8 +23,10 @@
 #include "backends/sim/sim_display.h"
 #include "backends/sim/sim_host.h"
 #include "backends/sim/sim_sound.h"
+#include "bench/bench_library.h"
 #include "bench/ratio_reporter.h"
 #include "core/kit.h"
+#include "core/lifecycle.h"
 #include "core/player_state.h"
 #include "core/plugin_reset.h"
 #include "library/name_list.h"
@@ -39,76 +41,15 @@ namespace {
 constexpr int StationCount = 10;
 constexpr int TracksPerStation = 1000;
 
-// One ID3v2.3 tag with a title and an artist, then a little audio.
-std::string TaggedFile(int station, int track) {
-    auto frame = [](const std::string& id, const std::string& text) {
-        const std::string body = std::string(1, '\0') + text;
-        std::string out = id;
-        for (int shift : {24, 16, 8, 0}) out += char((body.size() >> shift) & 0xFF);
-        out += std::string(2, '\0');
-        return out + body;
-    };
-    const std::string frames = frame("TIT2", "Track " + std::to_string(track)) +
-                               frame("TPE1", "Artist of station " + std::to_string(station));
-    std::string tag = "ID3";
-    tag += char(3);
-    tag += std::string(2, '\0');
-    for (int shift : {21, 14, 7, 0}) tag += char((frames.size() >> shift) & 0x7F);
-    return tag + frames + std::string(2000, '\x55');
-}
+using bench::CacheOff;
+using bench::CacheOn;
+using bench::TaggedFile;
 
-// The library, made once for the whole run and removed at the end.
-class BenchLibrary {
-public:
-    BenchLibrary()
-        : path_(fs::temp_directory_path() / ("jukelo-cache-bench-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_ / "scripts");
-        for (int s = 0; s < StationCount; ++s) {
-            const fs::path folder = path_ / "mp3_stations" / ("Station " + std::to_string(s));
-            fs::create_directories(folder);
-            for (int t = 0; t < TracksPerStation; ++t) {
-                char name[32];
-                std::snprintf(name, sizeof name, "track %04d.mp3", t);
-                std::ofstream(folder / name, std::ios::binary) << TaggedFile(s, t);
-                tracks_.push_back((folder / name).string());
-            }
-        }
-    }
-    ~BenchLibrary() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-    // A fresh simulated host on the folder, every track streamable, the
-    // settings file as given.
-    void FreshHost(const char* settings) const {
-        ResetPluginToLoaded();
-        SimConfig config;
-        config.gameDir = path_.string();
-        SimResetHost(config);
-        SimSetDisplayRecording(false);
-        SimSetPixelDrawing(false);
-        for (const std::string& track : tracks_) SimCatalogAddStream(track, 180000);
-        std::ofstream(path_ / "scripts" / "jukelo.ini", std::ios::binary) << settings;
-    }
-    void RemoveCache() const {
-        std::error_code ignored;
-        fs::remove(path_ / "scripts" / "jukelo.cache", ignored);
-    }
-
-private:
-    fs::path path_;
-    std::vector<std::string> tracks_;
-};
-
-const BenchLibrary& Library() {
-    static const BenchLibrary library;
+const bench::Library& Library() {
+    static const bench::Library library("cache-bench", StationCount, TracksPerStation);
     return library;
 }
 
-constexpr const char* CacheOn = "[COMMON_UI]\r\nTRACK_CACHE=1\r\n";
-constexpr const char* CacheOff = "[COMMON_UI]\r\nTRACK_CACHE=0\r\n";
 
 bool AllScanned() {
     if (Player.folderCount != StationCount) return false;
@@ -120,7 +61,7 @@ bool AllScanned() {
 // Each iteration one start-up on a fresh host; `before` runs untimed first.
 template <typename Before>
 void RunStartUps(benchmark::State& state, const char* settings, Before before) {
-    const BenchLibrary& library = Library();
+    const bench::Library& library = Library();
     for (auto _ : state) {
         state.PauseTiming();
         library.FreshHost(settings);
@@ -203,6 +144,7 @@ void BM_RescanAfterOneNewFile(benchmark::State& state) {
         present = !present;
         state.ResumeTiming();
         RescanChangedStations();
+        WaitForLibrary();
     }
     std::error_code ignored;
     fs::remove(added, ignored);
@@ -210,13 +152,16 @@ void BM_RescanAfterOneNewFile(benchmark::State& state) {
     ResetPluginToLoaded();
 }
 
-BENCHMARK(BM_ListingAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUnchanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstStartNoCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullScanCacheOff)->Unit(benchmark::kMillisecond);
+// The library worker does the start-ups' and the rescan's disk work on its
+// own thread, and the host waits for it: those are timed by the clock, not
+// by the game thread's processor time.
+BENCHMARK(BM_ListingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstStartNoCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullScanCacheOff)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainFrame);
 BENCHMARK(BM_WatchedFrame);
-BENCHMARK(BM_RescanAfterOneNewFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RescanAfterOneNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

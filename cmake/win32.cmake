@@ -6,9 +6,6 @@ set(JK_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 add_library(jukelo_win32_files OBJECT backends/win32/platform_win32_files.cpp
   backends/win32/host_path_win32.cpp backends/win32/wide_paths.cpp backends/win32/thread_win32.cpp)
 target_include_directories(jukelo_win32_files PUBLIC ${JK_INCLUDES})
-# The watch on the stations folder.
-add_library(jukelo_win32_watch OBJECT backends/win32/folder_watch_win32.cpp)
-target_include_directories(jukelo_win32_watch PUBLIC ${JK_INCLUDES})
 
 add_library(jukelo_win32_host OBJECT
   backends/win32/code_write.cpp
@@ -31,15 +28,14 @@ enable_language(RC)
 configure_file(backends/win32/version.rc.in ${CMAKE_BINARY_DIR}/jukelo_version.rc @ONLY)
 add_library(jukelo_asi SHARED backends/win32/dll_main.cpp backends/win32/terminate_handler.cpp
   ${CMAKE_BINARY_DIR}/jukelo_version.rc)
-target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_watch
-  jukelo_win32_host)
+target_link_libraries(jukelo_asi PRIVATE jukelo_core jukelo_win32_files jukelo_win32_host)
 # A plug-in of its era's size: the plug-in's own code is built for size. Its
 # frame costs are measured on the Linux build (bench/), and the few hundred
 # instructions of a frame do not notice the difference.
 # Nothing in it throws (every block comes from malloc, and no container of
 # the C++ library is used), so it is built without exceptions, and the
 # runtime's unwinder stays out.
-foreach(jk_size_target jukelo_core jukelo_win32_files jukelo_win32_watch jukelo_win32_host
+foreach(jk_size_target jukelo_core jukelo_win32_files jukelo_win32_host
     jukelo_asi)
   target_compile_options(${jk_size_target} PRIVATE -Os -fno-exceptions)
 endforeach()
@@ -65,8 +61,7 @@ add_executable(jukelo-check ${JK_CHECK_WIN32_SOURCES} ${JK_CHECK_SOURCES}
   backends/posix/profile_encoding.cpp backends/posix/profile_lines.cpp backends/posix/utf8_text.cpp)
 target_include_directories(jukelo-check PRIVATE ${JK_INCLUDES})
 target_include_directories(jukelo-check SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
-target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
-  jukelo_win32_watch)
+target_link_libraries(jukelo-check PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files)
 # gcc 12 reports a false overlap inside std::string concatenation at -O3.
 target_compile_options(jukelo-check PRIVATE -Wno-restrict)
 target_link_options(jukelo-check PRIVATE ${JK_STATIC_RUNTIME} -Wl,--gc-sections -s)
@@ -109,7 +104,7 @@ add_executable(jukelo_tests ${JK_TEST_SOURCES} tests/win32/portable_tests_main.c
   tests/win32/import_hook.cpp)
 target_include_directories(jukelo_tests PRIVATE ${JK_INCLUDES})
 target_link_libraries(jukelo_tests PRIVATE jukelo_core jukelo_sim jukelo_formats jukelo_win32_files
-  jukelo_win32_watch gtest)
+  gtest)
 target_link_options(jukelo_tests PRIVATE ${JK_STATIC_RUNTIME})
 
 add_test(NAME portable_tests_under_wine

@@ -45,8 +45,11 @@ void StartPlayer() {
     // The host sees empty lists until the worker hands the stations over.
     PublishShownStation();
     WriteStartupLogHead();
-    AskLibraryWork(LibraryJob::StartStations);
+    // The watch comes first: a change made while the worker scans is seen.
+    // (Under Wine through qemu-i386 a change notification made after another
+    // thread has started is known never to fire and to take the process down.)
     StartStationWatch();
+    AskLibraryWork(LibraryJob::StartStations);
 
     // Every radio station plays as live radio from this moment on.
     const uint32_t now = PlatformTickCount();

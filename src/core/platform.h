@@ -70,17 +70,6 @@ bool PlatformDeleteFile(const char* path);
 // False when the move failed; `to` is then as it was.
 bool PlatformReplaceFile(const char* from, const char* to);
 
-// A watch on a folder and the folders in it (at least those directly in it;
-// Windows watches the whole tree): whether an entry was added, removed,
-// renamed or written since the last ask. Asking never waits
-// and reads nothing from the disk (on Windows a change notification waited
-// on for no time). None when the folder cannot be watched.
-struct PlatformWatchObject;
-using WatchHandle = PlatformWatchObject*;
-WatchHandle PlatformWatchFolder(const char* folder);
-bool PlatformWatchChanged(WatchHandle watch);
-void PlatformWatchClose(WatchHandle watch);
-
 // A thread of the plug-in's own, for the library's disk work: runs
 // `run(context)` and ends when it returns. None when the system makes no
 // thread. On Windows the thread holds the plug-in's library loaded until it

@@ -14,9 +14,9 @@
 namespace {
 
 struct StationWatch {
-    WatchHandle watch = nullptr;
-    uint32_t lastAskTick = 0;
-    bool asked = false;
+    bool running = false;
+    uint32_t lastLookTick = 0;
+    bool looked = false;
     bool folderChangeNoted = false;
 };
 
@@ -26,19 +26,12 @@ StationWatch Watch;
 
 void StartStationWatch() {
     StopStationWatch();
-    if (Player.folderCount == 0) return;
-    char root[PlatformMaxPath + 1] = {};
-    std::strncpy(root, GamePath("mp3_stations"), sizeof root - 1);
-    if (root[0] == '\0') return;
-    Watch.watch = PlatformWatchFolder(root);
+    Watch.running = Player.folderCount > 0;
 }
 
-void StopStationWatch() {
-    PlatformWatchClose(Watch.watch);
-    Watch = StationWatch{};
-}
+void StopStationWatch() { Watch = StationWatch{}; }
 
-bool StationWatchRunning() { return Watch.watch != nullptr; }
+bool StationWatchRunning() { return Watch.running; }
 
 void ServiceStationWatch() {
     const int32_t key = Settings.RESCAN_STATIONS_KEY;
@@ -46,12 +39,12 @@ void ServiceStationWatch() {
         RescanChangedStations();
         return;
     }
-    if (Watch.watch == nullptr) return;
+    if (!Watch.running || LibraryWorkPending()) return;
     const uint32_t now = PlatformTickCount();
-    if (Watch.asked && now - Watch.lastAskTick < StationWatchIntervalMs) return;
-    Watch.asked = true;
-    Watch.lastAskTick = now;
-    if (PlatformWatchChanged(Watch.watch)) RescanChangedStations();
+    if (Watch.looked && now - Watch.lastLookTick < StationWatchIntervalMs) return;
+    Watch.looked = true;
+    Watch.lastLookTick = now;
+    RescanChangedStations();
 }
 
 void RescanChangedStations() { AskLibraryWork(LibraryJob::ChangedStations); }

@@ -38,6 +38,14 @@
 //                           descriptor"), 2 once; twice no line and no end
 //                           within three and thirteen minutes, ended by hand.
 //   thread-first-no-watch   6 runs: each printed its line, exit code 0.
+//
+// Later the same month, the portable test program with the plug-in's library
+// worker (a thread that waits on nothing of the main thread's, started for
+// each scan and ending after it) and the stations' change notification made
+// before it: "wine client error: ... write: Bad file descriptor" and qemu's
+// "uncaught target signal 11" at the first start-up with stations, in every
+// run; with the notification left out, the same threads ran clean. The
+// plug-in has used no change notification since.
 
 #include <windows.h>
 
