@@ -55,6 +55,7 @@ TEST(PluginAnyFolder, FindsItsStationsOrSaysWhyNotInItsLog) {
         EXPECT_NE(RunUserTrackCheck(), 1) << "the host was changed";
         return;
     }
+    ASSERT_TRUE(RunFramesUntilStationsRead()) << ReadWholeFileW(game + L"scripts\\jukelo.log");
     const int32_t count = HostValue<int32_t>(host::UserTrackCount);
     EXPECT_TRUE(count == 2 || count == 3) << count << " tracks in the first station";
     EXPECT_TRUE(FileExistsW(game + L"scripts\\jukelo.ini"));
@@ -95,6 +96,7 @@ TEST(PluginAnyFolder, PlaysEveryRelativeEntryOfAUtf8Playlist) {
     RunHostRoutine(host::GraphicsInitSite);
     // Where the plug-in stays off, the test above holds it to its reason.
     if (ReadWholeFileW(game + L"scripts\\jukelo.log").find(Runs) != std::string::npos) {
+        ASSERT_TRUE(RunFramesUntilStationsRead());
         // Alpha Beats, Beta Waves, then the playlist.
         PressKey(VkDigit1 + 2);
         EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 3);

@@ -61,6 +61,27 @@ FrameLog RunFrame() {
     return frame;
 }
 
+bool RunFramesUntilStationsRead(DWORD limitMs) {
+    const std::wstring log = HarnessFolderW() + L"scripts\\jukelo.log";
+    const DWORD start = GetTickCount();
+    for (;;) {
+        // This start's part of the log: from its last "the plug-in runs" on.
+        const std::string text = ReadWholeFileW(log);
+        const size_t runs = text.rfind("the plug-in runs");
+        if (runs == std::string::npos || text.find(" from the cache, ", runs) != std::string::npos ||
+            text.find("the plug-in stopped", runs) != std::string::npos)
+            return true;
+        if (GetTickCount() - start > limitMs) return false;
+        RunFrame();
+        Sleep(10);
+    }
+}
+
+void RunGraphicsStartUp() {
+    RunHostRoutine(host::GraphicsInitSite);
+    RunFramesUntilStationsRead();
+}
+
 void SetKey(int key, bool down) {
     BYTE keys[256] = {};
     if (down) keys[key] = 0x80;

@@ -35,6 +35,14 @@ struct FrameLog {
 
 // One host frame: the process routine, the host's music call, the draw routine.
 FrameLog RunFrame();
+// The plug-in reads its stations beside the host's frames: where its log
+// says it runs, runs frames until the log says the start's scan has ended or
+// the plug-in stopped, at most `limitMs`. False when neither came in time.
+bool RunFramesUntilStationsRead(DWORD limitMs = 20000);
+// The host's graphics start-up, and where the plug-in runs on, frames until
+// its stations are read (or it stops): what a case finds next is the same
+// however fast the plug-in's worker is.
+void RunGraphicsStartUp();
 void SetKey(int key, bool down);
 // A key goes down for one frame and up for the next; the frame it went down
 // in is returned.

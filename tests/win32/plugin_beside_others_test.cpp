@@ -77,7 +77,7 @@ void OtherPluginAtTheFrameProcessSite() {
 std::vector<std::string> RunHostSession() {
     ClearHarnessLog();
     Record("check answers " + std::to_string(RunUserTrackCheck()));
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     const uint32_t musicCallsBefore = MusicServiceCalls();
     for (int frame = 0; frame < 6; ++frame) {
         SetKey(VkDigit1, frame == 2);
@@ -253,7 +253,7 @@ TEST_P(PluginStopsWhenTheMusicRoutineIsHooked, NoByteOfTheOtherProgramIsLost) {
     ASSERT_TRUE(PrepareHost(host::ReleaseMarker100, SecondCallOfTheMusicRoutine));
     ASSERT_NE(LoadSoundLibrary(), nullptr);
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     PressKey(VkDigit1);
     ASSERT_NE(OpenStream(), nullptr);
     ASSERT_EQ(*HostAt(host::MusicService), 0xC3);
@@ -300,7 +300,7 @@ TEST(PluginBesideOthers, AnotherPluginChainedAtAnEventSiteKeepsRunning) {
     ASSERT_TRUE(PrepareHost(host::ReleaseMarker100, OtherPluginAtTheFrameProcessSite));
     ASSERT_NE(LoadSoundLibrary(), nullptr);
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     const FrameLog pressed = PressKey(VkDigit1);
     const int other = FindEntry(pressed.process, "other FrameProcess");
     const int hostEntry = FindEntry(pressed.process, "host FrameProcess");
@@ -329,7 +329,7 @@ TEST(PluginBesideOthers, TwoCopiesOpenOneStreamPerKeyPress) {
                           host::GraphicsShutdownSite})
         EXPECT_TRUE(IsInside(CallTarget(site), first)) << std::hex << site;
 
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     const FrameLog pressed = PressKey(VkDigit1);
     EXPECT_EQ(CountEntries(pressed.process, "AIL_open_stream"), 1u) << Joined(pressed.process);
     const FrameLog changed = PressKey(VkDigit2);
@@ -362,7 +362,7 @@ TEST(PluginBesideOthers, AFailedCodeWriteUndoesEveryChangeAndTurnsThePluginOff) 
                               reinterpret_cast<void*>(&RefuseTheCheckRoutinesPage)));
 
     ClearHarnessLog();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     EXPECT_EQ(FirstDifference(before), "");
     EXPECT_EQ(HostCodeProtectionFaults(), "");
     const uint32_t musicCalls = MusicServiceCalls();
@@ -391,7 +391,7 @@ TEST(PluginBesideOthers, AfterAFailedStartASecondCopyRunsAndTheLogKeepsBoth) {
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(ReplaceImport(first, "KERNEL32.dll", "VirtualProtect",
                               reinterpret_cast<void*>(&RefuseTheCheckRoutinesPage)));
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     ASSERT_EQ(FirstDifference(before), "");
 
     const std::string copy = HarnessFolder() + "scripts\\jukelo.asi";
@@ -400,7 +400,7 @@ TEST(PluginBesideOthers, AfterAFailedStartASecondCopyRunsAndTheLogKeepsBoth) {
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
     EXPECT_TRUE(IsInside(CallTarget(host::FrameProcessSite), second));
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     const FrameLog pressed = PressKey(VkDigit1);
     EXPECT_EQ(CountEntries(pressed.process, "AIL_open_stream"), 1u) << Joined(pressed.process);
     EXPECT_EQ(RunUserTrackCheck(), 1);

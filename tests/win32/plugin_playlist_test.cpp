@@ -71,7 +71,7 @@ TEST(PluginPlaylist, PlaysTracksInForeignNamedFoldersThroughTheirShortNames) {
                               Utf8(second) + "\r\n"));
 
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     // Alpha Beats, Beta Waves, then the playlist.
     PressKey(VkDigit3);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), 2);
@@ -102,7 +102,7 @@ TEST(PluginForeignNames, AStationFolderAndTracksNamedInOtherScriptsPlay) {
         WriteWide(folder + L"\\\u043F\u0435\u0441\u043D\u044F.mp3", mp3::TrackOfSize(6000, 'b')));
 
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     // The folder's place among the stations is the listing's; each station is
     // played through, and the two tracks must be among what played.
     int foreignTracks = 0;

@@ -37,11 +37,15 @@ protected:
         ASSERT_NE(LoadSoundLibrary(), nullptr);
     }
 
-    // The plug-in loaded and the host's graphics initialised.
-    void Start() {
+    // The plug-in loaded and the host's graphics initialised; unless asked
+    // not to, frames run until the plug-in has read its stations.
+    void Start(bool readStations = true) {
         ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
         ClearHarnessLog();
         RunHostRoutine(host::GraphicsInitSite);
+        if (readStations) {
+            ASSERT_TRUE(RunFramesUntilStationsRead());
+        }
     }
 
     // The first station playing its first track.
@@ -79,8 +83,9 @@ TEST_F(PluginRelease100, LoadingHooksTheFourCallSitesAndNothingElse) {
 }
 
 TEST_F(PluginRelease100, GraphicsInitRunsAfterTheHostAndTakesOverTheUserTrackPlayer) {
-    Start();
+    Start(false);
     EXPECT_ORDER(HarnessLog(), "host GraphicsInit", EventOrder::After);
+    ASSERT_TRUE(RunFramesUntilStationsRead());
 
     EXPECT_EQ(0, std::memcmp(HostAt(host::UserTrackCheck), PatchedCheck, sizeof PatchedCheck));
     EXPECT_EQ(RunUserTrackCheck(), 1);
@@ -110,7 +115,7 @@ TEST_F(PluginRelease100, OneKeyboardReadPerProcessedFrame) {
     HMODULE plugin = LoadPlugin();
     ASSERT_NE(plugin, nullptr) << "error " << GetLastError();
     ASSERT_TRUE(CountKeyboardCalls(plugin));
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     for (int key : {VkDigit1, VkBrowseList, VkRight, VkBrowseList}) {
         SCOPED_TRACE(key);
         ClearKeyboardCalls();
@@ -338,7 +343,13 @@ TEST_F(PluginRelease100, HostsListFreeCallReachesThePluginAndEmptiesTheHostsList
     // The stations keep their folders: the next build finds them again and
     // gives the host a list to walk, and frames go on without faults.
     RunListCall(host::TrackListBuildCall);
-    for (int i = 0; i < 3; ++i) RunFrame();
+    // The worker reads the stations again beside the frames.
+    const DWORD start = GetTickCount();
+    while (HostValue<int32_t>(host::UserTrackCount) != tracksBefore &&
+           GetTickCount() - start < 20000) {
+        RunFrame();
+        Sleep(10);
+    }
     ASSERT_NE(HostValue<void*>(host::UserTrackList), nullptr);
     EXPECT_EQ(HostValue<int32_t>(host::UserTrackCount), tracksBefore);
     const TrackWalk walk =

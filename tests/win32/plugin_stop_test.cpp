@@ -68,7 +68,7 @@ bool RefuseWritesAt(HMODULE plugin, uint32_t address, int times) {
 }
 
 void PlayTheFirstStation() {
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     PressKey(VkDigit1);
     ASSERT_NE(OpenStream(), nullptr);
 }
@@ -83,13 +83,13 @@ struct StopCase {
 
 const StopCase StopCases[] = {
     // Another program took over the host's list building before the load.
-    {"AtLoad", BuildCallTakenOver, [](HMODULE) { RunHostRoutine(host::GraphicsInitSite); }, false},
+    {"AtLoad", BuildCallTakenOver, [](HMODULE) { RunGraphicsStartUp(); }, false},
     // The check routine's page cannot be made writable at the graphics
     // start-up.
     {"AtTheGraphicsStartUp", nullptr,
      [](HMODULE plugin) {
          ASSERT_TRUE(RefuseWritesAt(plugin, host::UserTrackCheck, 1000));
-         RunHostRoutine(host::GraphicsInitSite);
+         RunGraphicsStartUp();
      },
      true},
     // A station plays when the host starts its graphics again, and another
@@ -98,7 +98,7 @@ const StopCase StopCases[] = {
      [](HMODULE) {
          PlayTheFirstStation();
          ChangeHostLater(BuildCallTakenOver);
-         RunHostRoutine(host::GraphicsInitSite);
+         RunGraphicsStartUp();
      },
      true},
     // In a host that calls its music routine from a second place too, the
@@ -184,7 +184,7 @@ TEST(PluginBesideAMusicHook, TheRoutineIsTheReleasesAgainAndTheHostsMusicRuns) {
               std::vector<uint8_t>(released.begin(), released.begin() + 6));
     for (int i = 0; i < 3; ++i) RunFrame();
     // A later graphics start-up finds the hook no business of the plug-in's.
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     PressKey(VkDigit2);
     ASSERT_NE(OpenStream(), nullptr) << StartupLog();
     ChangeHostLater(PutBackTheMusicRoutine);
@@ -208,7 +208,7 @@ TEST(PluginRelease100Frames, NoHostCodeByteChangesInAnyFrame) {
     ASSERT_TRUE(PrepareHost(host::ReleaseMarker100));
     ASSERT_NE(LoadSoundLibrary(), nullptr);
     ASSERT_NE(LoadPlugin(), nullptr) << "error " << GetLastError();
-    RunHostRoutine(host::GraphicsInitSite);
+    RunGraphicsStartUp();
     const uint8_t* const code = HostAt(host::RangeStart);
     const std::vector<uint8_t> startedUp(code, code + (host::CodeEnd - host::RangeStart));
 
