@@ -16,8 +16,10 @@ bool Append(NameList& list, const PlatformFindData& found) {
         list.capacity = capacity;
     }
     EntryName& entry = list.names[list.count++];
-    std::strncpy(entry.text, found.name, sizeof entry.text - 1);
-    entry.text[sizeof entry.text - 1] = '\0';
+    size_t length = 0;
+    while (length < sizeof entry.text - 1 && found.name[length] != '\0') ++length;
+    std::memcpy(entry.text, found.name, length);
+    entry.text[length] = '\0';
     entry.size = found.size;
     entry.writeTime = found.writeTime;
     entry.exact = found.nameExact;

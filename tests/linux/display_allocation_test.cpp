@@ -17,7 +17,7 @@
 
 // The C allocation functions too, where the C library lets a program replace
 // them (glibc, without the sanitizers, which bring their own).
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
