@@ -17,6 +17,7 @@
 #include "core/player_state.h"
 #include "library/library_worker.h"
 #include "library/track_record.h"
+#include "playback/station_watch.h"
 #include "playback/station_selection.h"
 #include "tests/support/display_fixture.h"
 #include "tests/support/folder_stations.h"
@@ -84,6 +85,9 @@ TEST_F(LibraryWorker, AShutdownWhileItScansKeepsWhatItFinished) {
     SimShutdownGraphics();  // the worker is still at its file
     PosixReleasePausedFile();
     EXPECT_TRUE(StopLibraryWorker(PlatformWaitForever));
+    // The watch's next look would rightly read what the stop left: it is
+    // off, so that only the stopped job could hand anything over.
+    StopStationWatch();
     SimRunFrames(3, FrameMs);
     EXPECT_EQ(Player.stations[1].trackCount, 0) << "a stopped worker hands nothing over";
 
