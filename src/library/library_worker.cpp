@@ -112,15 +112,6 @@ void DropJobStations() {
     JobCount = 0;
 }
 
-// A list taken over by the game's thread is no longer the job's to free.
-void ForgetList(FolderStation& station) {
-    station.firstTrack = nullptr;
-    station.trackCount = 0;
-    station.trackIndex = nullptr;
-    station.indexedCount = 0;
-    station.shuffleOrder = nullptr;
-    station.shuffleCount = 0;
-}
 
 }  // namespace
 
@@ -145,7 +136,6 @@ LibraryJobEnd TakeFinishedStations(FinishedStationTaker take) {
         Finished[i].store(false, std::memory_order_relaxed);
         Taken[i] = true;
         take(i, JobStations[i]);
-        ForgetList(JobStations[i]);
     }
     if (!ended) return end;
     end.job = Running;

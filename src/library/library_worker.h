@@ -42,7 +42,8 @@ struct LibraryJobEnd {
     bool stationFoldersChanged = false;
 };
 // Hands each station finished since the last call to `take` (the station's
-// index and its new list, whose records, index and order `take` takes over);
+// index and its new list, which `take` moves into the slot with
+// MoveTrackList; a list it leaves is freed when the job ends);
 // once the job has ended, answers its end and starts the job asked meanwhile.
 using FinishedStationTaker = void (*)(int32_t index, FolderStation& scanned);
 LibraryJobEnd TakeFinishedStations(FinishedStationTaker take);

@@ -23,3 +23,24 @@ void ReleaseTrackList(FolderStation& station) {
     station.trackCount = 0;
     SyncTrackIndex(station);
 }
+
+void MoveTrackList(FolderStation& to, FolderStation& from) {
+    ReleaseTrackList(to);
+    to.firstTrack = from.firstTrack;
+    to.trackCount = from.trackCount;
+    to.trackIndex = from.trackIndex;
+    to.indexedCount = from.indexedCount;
+    to.shuffleOrder = from.shuffleOrder;
+    to.shuffleCount = from.shuffleCount;
+    to.shufflePosition = from.shufflePosition;
+    to.shufflePlayedBeforeOrder = from.shufflePlayedBeforeOrder;
+    to.playlistSize = from.playlistSize;
+    to.playlistWriteTime = from.playlistWriteTime;
+    to.playlistWalk = from.playlistWalk;
+    from.firstTrack = nullptr;
+    from.trackCount = 0;
+    from.trackIndex = nullptr;
+    from.indexedCount = 0;
+    from.shuffleOrder = nullptr;
+    from.shuffleCount = 0;
+}

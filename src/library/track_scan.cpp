@@ -198,7 +198,6 @@ bool ScanStationInto(int32_t index, FolderStation& station) {
 void ScanStation(int32_t index) {
     if (index < 0 || index >= Player.folderCount || index >= MaxFolderStations) return;
     FolderStation& station = Player.stations[index];
-    if (station.path == nullptr) return;
     // A scan of a station that already has a list replaces the list, so the
     // station never holds a file twice. Whether its saved track still applies
     // is the rebuild's decision.

@@ -70,18 +70,7 @@ void InstallScannedStation(int32_t index, FolderStation& scanned) {
         HostUserTrackCount() = 0;
         HostUserTrackIndex() = 0;
     }
-    ReleaseTrackList(station);
-    station.firstTrack = scanned.firstTrack;
-    station.trackCount = scanned.trackCount;
-    station.trackIndex = scanned.trackIndex;
-    station.indexedCount = scanned.indexedCount;
-    station.shuffleOrder = scanned.shuffleOrder;
-    station.shuffleCount = scanned.shuffleCount;
-    station.shufflePosition = scanned.shufflePosition;
-    station.shufflePlayedBeforeOrder = scanned.shufflePlayedBeforeOrder;
-    station.playlistSize = scanned.playlistSize;
-    station.playlistWriteTime = scanned.playlistWriteTime;
-    station.playlistWalk = scanned.playlistWalk;
+    MoveTrackList(station, scanned);
     FindSavedTrack(station);
     if (!published) return;
     HostUserTrackList() = station.firstTrack;
